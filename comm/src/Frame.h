@@ -1,0 +1,27 @@
+// Request frames of the four protocols.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+enum class Protocol { Standard, Mewtocol, ModbusAscii, ModbusRtu };
+
+struct Frame {
+    Protocol protocol = Protocol::Standard;
+    // The frame; for Modbus RTU the eight request bytes as characters.
+    std::string text;
+    // Modbus RTU request bytes, CRC included.
+    std::array<uint8_t, 8> rtuBytes{};
+    // False when a Modbus RTU address does not fit one byte: nothing is sent.
+    bool sendable = true;
+};
+
+// Picks the protocol from the selection and the command type (exact case)
+// and builds the frame. Fields are used as given, without checks.
+Frame makeFrame(int selectProtocol, const std::string& addr, const std::string& subAddr,
+                const std::string& cmdType, const std::string& item, const std::string& data);
+
+} // namespace korvel

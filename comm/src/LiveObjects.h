@@ -1,0 +1,10 @@
+// Count of living STDComm objects, for DllCanUnloadNow.
+#pragma once
+
+namespace korvel {
+
+void objectCreated();
+void objectDestroyed();
+bool objectsAlive();
+
+} // namespace korvel

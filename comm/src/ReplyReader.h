@@ -1,0 +1,44 @@
+// The reading rules of the four protocols, applied one character at a time,
+// and the check-code test of a complete reply.
+#pragma once
+
+#include "Frame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+// Modbus RTU reply bytes: room for the longest function-3 reply.
+using RecvBytes = std::array<uint8_t, 256>;
+
+class ReplyReader {
+public:
+    ReplyReader(Protocol protocol, const std::string& lastCmdType, const std::string& lastItem,
+                RecvBytes& recvBytes);
+
+    // Applies the reading rule to one character; true when the reply is complete.
+    bool feed(char ch);
+    const std::string& reply() const { return reply_; }
+    // True when the complete reply's check code matches. A reply too short to
+    // hold a check code does not match.
+    bool checkMatches() const;
+
+private:
+    bool feedStandard(char ch);
+    bool feedMewtocol(char ch);
+    bool feedModbusAscii(char ch);
+    bool feedModbusRtu(char ch);
+    size_t rtuExpectedLength() const;
+
+    Protocol protocol_;
+    const std::string& lastCmdType_;
+    const std::string& lastItem_;
+    RecvBytes& recv_;
+    std::string reply_;
+    bool started_ = false;
+    size_t rtuCount_ = 0;
+};
+
+} // namespace korvel

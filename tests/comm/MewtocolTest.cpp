@@ -1,0 +1,107 @@
+// MEWTOCOL-COM exchanges and the drain after the one item that needs it.
+#include "CommFixture.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace korveltest;
+
+namespace {
+
+std::string bcc(const std::string& text)
+{
+    unsigned x = 0;
+    for (unsigned char c : text)
+        x ^= c;
+    char out[3];
+    std::snprintf(out, sizeof out, "%02X", x);
+    return out;
+}
+
+std::string mewReply(const std::string& body)
+{
+    return body + bcc(body) + "\r";
+}
+
+std::vector<Chunk> chatter(int count)
+{
+    std::vector<Chunk> chunks;
+    for (int i = 0; i < count; ++i)
+        chunks.push_back({"x", 50});
+    return chunks;
+}
+
+class Mewtocol : public CommOnPty {
+protected:
+    void SetUp() override
+    {
+        CommOnPty::SetUp();
+        comm->setSelectProtocol(1);
+    }
+    std::string readItem(const std::string& item)
+    {
+        return comm->RWcomm("01", "", "RD", item, "", 1);
+    }
+};
+
+TEST_F(Mewtocol, ReadReplyAndItsSwappedWords)
+{
+    const std::string reply = mewReply("%01$RD12345678");
+    answer([reply](size_t, const std::string&) { return std::vector<Chunk>{{"zz" + reply}}; }, '\r');
+    const std::string got = readItem("0000000001");
+    EXPECT_EQ(got, reply);
+    EXPECT_EQ(device->requests()[0], mewReply("%01#RDD0000000001"));
+    EXPECT_TRUE(comm->getMewtcolflg());
+    EXPECT_EQ(comm->GetNData(got, 1), "3412");
+    EXPECT_EQ(comm->GetNData(got, 0), "34127856");
+}
+
+TEST_F(Mewtocol, WrongBccIsACheckFailure)
+{
+    answer([](size_t, const std::string&) { return std::vector<Chunk>{{"%01$RD1234FF\r"}}; }, '\r');
+    EXPECT_EQ(readItem("0000000001"), "\x1b");
+}
+
+TEST_F(Mewtocol, ChatterAfterTheDrainedItemIsReadAway)
+{
+    const std::string reply = mewReply("%01$RD0001");
+    answer([reply](size_t, const std::string&) {
+        std::vector<Chunk> chunks{{reply}};
+        for (const Chunk& c : chatter(6))
+            chunks.push_back(c);
+        return chunks;
+    }, '\r');
+    EXPECT_EQ(readItem("0010000100"), reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(comm->getInputBuffer(), "");
+}
+
+TEST_F(Mewtocol, ChatterAfterAnotherItemStaysWaiting)
+{
+    const std::string reply = mewReply("%01$RD0001");
+    answer([reply](size_t, const std::string&) {
+        std::vector<Chunk> chunks{{reply}};
+        for (const Chunk& c : chatter(6))
+            chunks.push_back(c);
+        return chunks;
+    }, '\r');
+    EXPECT_EQ(readItem("0000000001"), reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(comm->getInputBuffer(), "x");
+}
+
+TEST_F(Mewtocol, DrainEndsEvenWhileTheLineChatters)
+{
+    const std::string reply = mewReply("%01$RD0001");
+    answer([reply](size_t, const std::string&) {
+        std::vector<Chunk> chunks{{reply}};
+        for (const Chunk& c : chatter(100)) // five seconds of chatter
+            chunks.push_back(c);
+        return chunks;
+    }, '\r');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(readItem("0010000100"), reply);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+}
+
+} // namespace
