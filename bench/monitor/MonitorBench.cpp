@@ -1,0 +1,245 @@
+// The sequencer polling 4 units of 16 channels on simulated units that pace
+// their replies at 19200 baud wire time, driven by a 1 ms Qt timer as in the
+// program. Prints the poll steps per second against the most the line allows
+// for the same exchanges, and the CPU share while polling and while the
+// demonstration runs on its 16 ms timer.
+//
+// monitor_bench [polling seconds = 10] [demonstration seconds = 5] [turnaround ms = 0]
+#include "SimBus.h"
+#include "core/AlarmCheck.h"
+#include "core/DataModel.h"
+#include "core/HistoryWriter.h"
+#include "core/MonitorContext.h"
+#include "core/MonitorView.h"
+#include "core/PollState.h"
+#include "core/PortSetup.h"
+#include "core/Sequencer.h"
+#include "core/SerialSettings.h"
+#include "core/StringTable.h"
+#include "transfer/Reread.h"
+#include "transfer/Setdata_read.h"
+
+#include <korvel/KorvelComm10.h>
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace korvel;
+
+namespace {
+
+constexpr int BenchUnits = 4;
+constexpr int ChannelsPerUnit = 16;
+constexpr int Baud = 19200;
+
+// The window's part, reduced to what the sequencer needs; counts the steps.
+class BenchView : public MonitorView {
+public:
+    void setStatusPanel(int, const QString&) override {}
+    Answer messageBox(const QString&, Buttons, Icon, const QString&) override { return Answer::Ok; }
+    void beep() override {}
+    void setCommErrorBoxVisible(bool) override {}
+    void setKeyOperationBoxesVisible(bool) override {}
+    void setChannelErrorMarkVisible(int, bool) override {}
+    void setTimerEnabled(MonitorTimer t, bool on) override { enabled[t] = on; }
+    bool timerEnabled(MonitorTimer t) const override { return enabled.value(t); }
+    void setTimerInterval(MonitorTimer t, int ms) override
+    {
+        if (t == MonitorTimer::Timer1 && sequencer)
+            sequencer->setInterval(ms);
+    }
+    void checkTimeoutMenuItem(int) override {}
+    void showSerialSettingsDialog() override
+    {
+        std::fprintf(stderr, "no unit answered\n");
+        std::exit(1);
+    }
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    void closeSplashAndShowMain() override {}
+    void refreshPage() override { ++refreshes; }
+    void setLogFileNameText(const QString&) override {}
+    void setUnitLogBoxEnabled(int, bool) override {}
+    bool unitLogBoxTicked(int) const override { return false; }
+    void hideUnitLogBoxesFrom(int) override {}
+    void startLogging() override {}
+    QString defaultLogFileName() const override { return {}; }
+    void setChartMaxCh(int16_t) override {}
+    bool chartRunSaved() const override { return false; }
+    void chartAutoRun() override {}
+
+    QTimer* sequencer = nullptr;
+    QMap<MonitorTimer, bool> enabled;
+    long refreshes = 0;
+};
+
+class MemoryStore : public SettingsStore {
+public:
+    QString get(const QString& section, const QString& key, const QString& def) const override
+    {
+        return values.value(section + '/' + key, def);
+    }
+    void set(const QString& section, const QString& key, const QString& value) override
+    {
+        values.insert(section + '/' + key, value);
+    }
+    QMap<QString, QString> values;
+};
+
+class NoHistory : public HistoryWriter {
+public:
+    void History_Write(const QString&, int16_t, int16_t, int16_t) override {}
+};
+
+class NoAlarms : public AlarmCheck {
+public:
+    void AlarmChk(int16_t, int16_t) override {}
+};
+
+double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+struct CpuMark {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double process = 0;
+    double thread = 0;
+
+    static CpuMark now()
+    {
+        CpuMark m;
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        m.process = seconds(r.ru_utime) + seconds(r.ru_stime);
+        getrusage(RUSAGE_THREAD, &r);
+        m.thread = seconds(r.ru_utime) + seconds(r.ru_stime);
+        return m;
+    }
+};
+
+struct Share {
+    double wallS, processPct, threadPct;
+};
+
+Share since(const CpuMark& a)
+{
+    const CpuMark b = CpuMark::now();
+    const double wall = std::chrono::duration<double>(b.wall - a.wall).count();
+    return {wall, 100.0 * (b.process - a.process) / wall, 100.0 * (b.thread - a.thread) / wall};
+}
+
+// Runs the event loop for the given time.
+void runFor(QCoreApplication& app, double s)
+{
+    QTimer::singleShot(int(s * 1000), Qt::PreciseTimer, &app, &QCoreApplication::quit);
+    app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double pollSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const double demoSeconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+    const int turnaroundMs = argc > 3 ? std::atoi(argv[3]) : 0;
+    QCoreApplication app(argc, argv);
+
+    sim::SimBus bus;
+    for (int u = 0; u < BenchUnits; ++u) {
+        bus.addUnit(u, ChannelsPerUnit);
+        for (int ch = 1; ch <= ChannelsPerUnit; ++ch)
+            bus.setScript(u, ch, sim::kItemPV, sim::ValueScript::wave(-100, 900, 60000, 1000 * ch));
+    }
+    bus.start();
+
+    STDCommPtr com = createSTDComm();
+    DataModel model;
+    PollState poll;
+    MemoryStore settings;
+    settings.set("Ports", "COM1", QString::fromStdString(bus.devicePath()));
+    StringTable strings(Language::English);
+    BenchView view;
+    NoHistory history;
+    NoAlarms alarms;
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    SerialChoice choice;
+    choice.SpeedIndex = 1; // 19200
+    model.RetryCount = 3;
+    model.TimeoutIndex = 2;
+    model.MaxUnitIndex = BenchUnits - 1;
+    for (int u = 0; u < BenchUnits; ++u) {
+        model.ModelType(u) = 0;
+        model.ChCountM1(u) = ChannelsPerUnit - 1;
+    }
+    PortSetup port(ctx, choice);
+    StartupRead startup(ctx);
+    Reread reread(ctx);
+    Sequencer seq(ctx, port, startup, reread);
+
+    QTimer timer1;
+    timer1.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer1, &QTimer::timeout, [&] { seq.Timer1_Timer(); });
+    view.sequencer = &timer1;
+
+    // The start-up read runs without wire timing: only the poll is measured.
+    port.communicate();
+    seq.Timer1_Timer();
+    if (model.SeqState != 1) {
+        std::fprintf(stderr, "start-up did not reach polling\n");
+        return 1;
+    }
+
+    bus.setWireTiming(Baud, turnaroundMs);
+    bus.clearLog();
+    const long stepsBefore = view.refreshes;
+    CpuMark mark = CpuMark::now();
+    timer1.start();
+    runFor(app, pollSeconds);
+    timer1.stop();
+    const Share polling = since(mark);
+    const long steps = view.refreshes - stepsBefore;
+
+    double wireS = 0;
+    std::size_t exchanges = 0;
+    for (const sim::LogEntry& e : bus.log()) {
+        wireS += double(e.frame.size() + e.reply.size()) * 10.0 / Baud;
+        ++exchanges;
+    }
+    const double stepsPerS = double(steps) / polling.wallS;
+    const double lineLimit = double(steps) / wireS;
+
+    std::printf("Sequencer over %d units x %d channels; simulated units at %d baud wire time, "
+                "turnaround %d ms; Qt timer 1 ms\n",
+                BenchUnits, ChannelsPerUnit, Baud, turnaroundMs);
+    std::printf("polling for %.1f s: %ld poll steps, %zu exchanges\n", polling.wallS, steps, exchanges);
+    std::printf("  poll steps per second:              %8.2f\n", stepsPerS);
+    std::printf("  line limit for the same exchanges:  %8.2f steps/s (wire time %.2f s)\n", lineLimit, wireS);
+    std::printf("  share of the line limit reached:    %8.1f %%\n", 100.0 * stepsPerS / lineLimit);
+    std::printf("  CPU, whole process:                 %8.2f %% of one core\n", polling.processPct);
+    std::printf("  CPU, monitor thread alone:          %8.2f %% of one core\n", polling.threadPct);
+
+    // Demonstration: no traffic, the sequencer's timer at 16 ms.
+    model.DemoMode = -1;
+    model.SeqState = 7;
+    timer1.setInterval(1);
+    const long demoBefore = view.refreshes;
+    mark = CpuMark::now();
+    timer1.start();
+    runFor(app, demoSeconds);
+    timer1.stop();
+    const Share demo = since(mark);
+    std::printf("demonstration for %.1f s: %ld poll steps (timer %d ms), %zu exchanges\n", demo.wallS,
+                view.refreshes - demoBefore, int(timer1.interval()), bus.logSize() - exchanges);
+    std::printf("  CPU, whole process:                 %8.2f %% of one core\n", demo.processPct);
+    std::printf("  CPU, monitor thread alone:          %8.2f %% of one core\n", demo.threadPct);
+    return 0;
+}

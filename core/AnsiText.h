@@ -1,0 +1,74 @@
+// Text files in the ANSI code page of the running language: CP932 in
+// Japanese, windows-1252 otherwise. Lines end with CR LF when written; CR LF
+// or LF ends a line when read.
+//
+// Reading never fails on the bytes: an undecodable byte becomes U+FFFD, so an
+// English run still reads the English half of a model file whose other half
+// is CP932. Writing refuses a character that the code page cannot hold and
+// writes nothing of that call, never a silent '?'.
+#pragma once
+
+#include "core/Services.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvel {
+
+enum class CodePage { Windows1252, Cp932 };
+
+CodePage codePageFor(Language language);
+
+enum class FileStatus {
+    Ok,
+    NotFound,         // the file (or its folder) does not exist
+    PermissionDenied, // held, read-only or not ours
+    Unrepresentable,  // a character the code page cannot hold; nothing written
+    NoSpace,          // disk full; an append is rolled back to its old end
+    Failed,           // any other failure
+};
+
+struct ReadResult {
+    FileStatus status = FileStatus::Failed;
+    QStringList lines;
+    QString error; // a description for a log or a message, empty when ok
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+struct WriteResult {
+    FileStatus status = FileStatus::Failed;
+    QString error;
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+class AnsiText {
+public:
+    explicit AnsiText(CodePage codePage);
+
+    CodePage codePage() const { return codePage_; }
+
+    QString decode(const QByteArray& bytes) const;
+    // Nothing when a character cannot be held by the code page.
+    std::optional<QByteArray> encode(const QString& text) const;
+
+    ReadResult readLines(const QString& path) const;
+    // Creates the file, or empties an existing one, and writes the lines.
+    WriteResult writeLines(const QString& path, const QStringList& lines) const;
+    // Appends the lines, creating the file when it is missing.
+    WriteResult appendLines(const QString& path, const QStringList& lines) const;
+
+    // The byte lines of a file: CR LF or LF ends a line, a last line without
+    // an end counts when it is not empty.
+    static QList<QByteArray> splitLines(const QByteArray& bytes);
+
+private:
+    WriteResult write(const QString& path, const QStringList& lines, bool append) const;
+
+    CodePage codePage_;
+};
+
+} // namespace korvel

@@ -1,0 +1,34 @@
+#include "core/ChannelNameFile.h"
+
+#include "core/AnsiText.h"
+#include "core/DataModel.h"
+#include "core/ProgramFolder.h"
+
+namespace korvel {
+
+ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
+                                 const Strings& strings, View& view)
+{
+    const ReadResult file =
+        AnsiText(codePageFor(strings.language())).readLines(folder.filePath(ChannelNameFileName));
+    if (file.status == FileStatus::NotFound) {
+        view.messageBox(strings.text(680_sid) + strings.text(683_sid));
+        return ChannelNameRead::Missing;
+    }
+    if (!file.ok())
+        return ChannelNameRead::Stopped;
+
+    qsizetype line = 0;
+    for (int u = 0; u < UnitCount; ++u) {
+        for (int ch = 1; ch <= ChannelCount; ++ch, ++line) {
+            if (line >= file.lines.size() || file.lines[line].size() < 2)
+                return ChannelNameRead::Stopped;
+            const QString name = file.lines[line].mid(1, file.lines[line].size() - 2);
+            model.ChannelNameEdit(u, ch) = name;
+            model.ChannelName(u, ch) = name;
+        }
+    }
+    return ChannelNameRead::Complete;
+}
+
+} // namespace korvel

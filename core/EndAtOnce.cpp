@@ -1,0 +1,32 @@
+#include "core/EndAtOnce.h"
+
+#include "korvel/STDComm.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace korvel {
+
+void EndAtOnce::registerPort(_STDComm* port)
+{
+    port_ = port;
+}
+
+void EndAtOnce::now(int exitCode) const
+{
+    if (port_) {
+        try {
+            port_->PortClose(); // does nothing on a closed port
+        } catch (...) {
+            // Ending must not fail because the device has gone.
+        }
+    }
+    // Files and settings are written through as they change; only the C
+    // streams may hold something. Skipping the destructors of the windows
+    // and of the application object is what makes the end immediate, even
+    // from inside a nested event loop.
+    std::fflush(nullptr);
+    ::_exit(exitCode);
+}
+
+} // namespace korvel

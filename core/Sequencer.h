@@ -1,0 +1,59 @@
+// The sequencer: every tick of Timer1 runs one step chosen by SeqState (the
+// start-up read, a poll step, a re-read, a write, or reopening the port), and
+// the poll step walks over all configured units and channels, one channel per
+// tick, reading the item that the phase table names.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+struct MonitorContext;
+class PortSetup;
+class StartupRead;
+class Reread;
+class ParamWrites;
+
+class Sequencer {
+public:
+    // writes may be null: states 4 to 6 then write nothing.
+    Sequencer(MonitorContext& ctx, PortSetup& port, StartupRead& startup, Reread& reread,
+              ParamWrites* writes = nullptr);
+
+    // The tick of Timer1. A tick that comes while a step is under way (inside
+    // a message box or dialog that the step opened) returns at once.
+    void Timer1_Timer();
+    // One poll step at the poll cursor.
+    void PollStep();
+    // The re-read requests that the channel's status word calls for.
+    void statecomchk(int16_t unit, int16_t ch);
+    // Hide timers of the key-operation boxes (2 s, once) and of the
+    // "Communication error" box (every 500 ms).
+    void Timer3_Timer();
+    void Timer5_Timer();
+
+    bool stepRunning() const { return stepRunning_; }
+
+private:
+    void startupStep();
+    void resumeLogging();
+    void enableUnitLogBoxes();
+    void reopenStep();
+    void probeUnit(int16_t u);
+    void probeChannel(int16_t u, int16_t ch);
+    void readPhaseItem(int16_t u, int16_t ch);
+    void readChannelItem(int16_t u, int16_t ch, int16_t item);
+    void channelReadFailed(int16_t u, int16_t ch);
+    void requestChannelReread(int16_t u, int16_t ch);
+    void advanceCursor(int16_t u, int16_t ch);
+    void refreshChart();
+
+    MonitorContext& ctx_;
+    PortSetup& port_;
+    StartupRead& startup_;
+    Reread& reread_;
+    ParamWrites* writes_;
+    bool stepRunning_ = false;
+};
+
+} // namespace korvel

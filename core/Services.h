@@ -1,0 +1,64 @@
+// The small interfaces through which the monitor's logic meets the platform.
+// The program passes real implementations; tests pass their own.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace korvel {
+
+enum class Language { English, Japanese };
+
+// Per-user settings store: every value is text, every reader gives a default.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString get(const QString& section, const QString& key, const QString& def) const = 0;
+    virtual void set(const QString& section, const QString& key, const QString& value) = 0;
+};
+
+// String ids are written as `451_sid` wherever code names one, so that a test
+// can find every id the program uses (see core/StringTable.h).
+constexpr int operator""_sid(unsigned long long id) { return static_cast<int>(id); }
+
+// The id first + offset of the consecutive ids first..last, or 0 (no text,
+// so an empty text) when the offset falls outside them.
+constexpr int sidRun(int first, int last, int offset)
+{
+    return offset >= 0 && offset <= last - first ? first + offset : 0;
+}
+
+// The string table in the running language. An id it lacks gives an empty text.
+class Strings {
+public:
+    virtual ~Strings() = default;
+    virtual QString text(int id) const = 0;
+    virtual Language language() const = 0;
+};
+
+// Date and time of day, and the user's short formats.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual QString shortDateFormat() const = 0; // e.g. "yyyy/MM/dd"
+    virtual QString timeFormat() const = 0;      // e.g. "HH:mm:ss"
+};
+
+// What the logic shows to the user: status panels, message boxes, beeps.
+class View {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+    virtual ~View() = default;
+    virtual void setStatusPanel(int panel, const QString& text) = 0; // panels 1..3
+    // An empty title shows the program's title (string 1).
+    virtual Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok,
+                              Icon icon = Icon::None, const QString& title = QString()) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace korvel

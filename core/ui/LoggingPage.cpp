@@ -1,0 +1,85 @@
+#include "core/ui/LoggingPage.h"
+
+#include "core/WindowSettings.h"
+#include "core/ui/ControlName.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvel {
+
+namespace {
+constexpr int UnitBoxColumns = 10;
+}
+
+LoggingPage::LoggingPage(QWidget* parent)
+    : QWidget(parent), Frame_logging(named<QGroupBox>(this, "Frame_logging")),
+      Lbl_Time(named<QLabel>(Frame_logging, "Lbl_Time")),
+      Logging_time(named<QComboBox>(Frame_logging, "Logging_time")),
+      Check2(named<QCheckBox>(Frame_logging, "Check2")),
+      Lbl_File(named<QLabel>(Frame_logging, "Lbl_File")),
+      Savename_text(named<QLabel>(Frame_logging, "Savename_text"))
+{
+    auto* units = new QGridLayout;
+    for (int u = 0; u < UnitCount; ++u) {
+        Chk_VKD[u] = named<QCheckBox>(Frame_logging, arrayName("Chk_VKD", u));
+        Chk_VKD[u]->setText(QString::number(u));
+        units->addWidget(Chk_VKD[u], u / UnitBoxColumns, u % UnitBoxColumns);
+    }
+    Command1[0] = named<QPushButton>(this, arrayName("Command1", 0));
+    Command1[1] = named<QPushButton>(this, arrayName("Command1", 1));
+    Command1[2] = named<QPushButton>(Frame_logging, arrayName("Command1", 2));
+
+    Savename_text->setFrameShape(QFrame::Panel);
+    Savename_text->setFrameShadow(QFrame::Sunken);
+    Savename_text->setMinimumWidth(400);
+
+    auto* cycle = new QHBoxLayout;
+    cycle->addWidget(Lbl_Time);
+    cycle->addWidget(Logging_time);
+    cycle->addSpacing(24);
+    cycle->addWidget(Check2);
+    cycle->addStretch();
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(Savename_text, 1);
+    file->addWidget(Command1[2]);
+
+    auto* inside = new QVBoxLayout(Frame_logging);
+    inside->addLayout(units);
+    inside->addLayout(cycle);
+    inside->addWidget(Lbl_File);
+    inside->addLayout(file);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1[0]);
+    buttons->addWidget(Command1[1]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame_logging);
+    layout->addLayout(buttons);
+    layout->addStretch();
+}
+
+void LoggingPage::setCaptions(const Strings& strings)
+{
+    Frame_logging->setTitle(strings.text(69_sid));
+    Lbl_Time->setText(strings.text(552_sid));
+    Lbl_File->setText(strings.text(553_sid));
+    Check2->setText(strings.text(554_sid));
+    Command1[0]->setText(strings.text(666_sid));
+    Command1[1]->setText(strings.text(667_sid));
+    Command1[2]->setText(strings.text(334_sid));
+    Logging_time->clear();
+    for (int p = 0; p < LogCycleCount; ++p)
+        Logging_time->addItem(strings.text(sidRun(753_sid, 764_sid, p)));
+}
+
+} // namespace korvel

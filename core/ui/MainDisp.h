@@ -1,0 +1,173 @@
+// The main window: the six pages of SSTab1, the menus, the status bar with
+// its three panels and the "Communication error" box, and the seven timers.
+// It shows and forwards: the sequencer, the port set-up, the history and the
+// other parts do the work through the MonitorView it implements.
+#pragma once
+
+#include "chart/ChartStandIn.h"
+#include "core/LoggingStandIn.h"
+#include "core/MonitorView.h"
+#include "core/ProgramFolder.h"
+#include "korvel/KorvelComm10.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace korvel {
+
+struct DataModel;
+struct PollState;
+struct WindowState;
+class GuardedTimer;
+class LoggingPage;
+class MainDisplayPage;
+class MessageView;
+class OneChannelPage;
+class OpuningDisp;
+class SettingPage;
+class UnitSettingPage;
+
+inline constexpr int TimerCount = 7;
+inline constexpr int TimeoutMenuItems = 14;
+
+// What the window's timers and menu entries run; an entry left empty does
+// nothing (its action comes with a later part of the program).
+struct MainDispHandlers {
+    std::array<std::function<void()>, TimerCount> timers; // Timer1 .. Timer7
+    std::function<void(int)> mnuTime1_Click;
+    std::function<void()> numhyst_Click;
+    std::function<void()> showSerialSettingsDialog;
+};
+
+class MainDisp : public QMainWindow, public MonitorView {
+    Q_OBJECT
+public:
+    // `endAtOnce(exitCode)` ends the program; in the program it does not return.
+    using EndRoutine = std::function<void(int exitCode)>;
+    MainDisp(DataModel& model, PollState& poll, SettingsStore& settings, const Strings& strings,
+             MessageView& messages, const ProgramFolder& folder, const Clock& clock,
+             EndRoutine endAtOnce, QWidget* parent = nullptr);
+
+    // The window's load, without showing it: the library object, the unit,
+    // channel and item lists, the poll phase and every caption.
+    void Form_Load();
+    // The library object VKD100Com, from Form_Load to the end.
+    _STDComm& VKD100Com() const { return *comm_; }
+    // The saved window state, then the channel names.
+    void regRead();
+    // The chart's settings.
+    void system_init();
+    // ChName.dat into the channel names and the captions of the unit shown; a
+    // missing file ends the program.
+    void ReadChannelNameFile();
+    // Closing the window and mnuEnd: the state stored, then the question.
+    // True when the user answered No (Cancel): the program goes on.
+    bool Form_Unload();
+    void mnuEnd_Click();
+
+    void setHandlers(MainDispHandlers handlers);
+    // The splash while it exists; progress goes there.
+    void setSplash(OpuningDisp* splash);
+
+    ChartStandIn& chart() { return chart_; }
+    QTabWidget* SSTab1() const { return sstab1_; }
+    MainDisplayPage* mainDisplayPage() const { return page0_; }
+    OneChannelPage* oneChannelPage() const { return page1_; }
+    SettingPage* settingPage() const { return page2_; }
+    UnitSettingPage* unitSettingPage() const { return page3_; }
+    LoggingPage* loggingPage() const { return page4_; }
+    QAction* timeoutMenuItem(int index) const;
+
+    // View
+    void setStatusPanel(int panel, const QString& text) override;
+    Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                      const QString& title = QString()) override;
+    void beep() override;
+
+    // MonitorView
+    void setCommErrorBoxVisible(bool visible) override;
+    void setKeyOperationBoxesVisible(bool visible) override;
+    void setChannelErrorMarkVisible(int ch, bool visible) override;
+    void setTimerEnabled(MonitorTimer timer, bool on) override;
+    bool timerEnabled(MonitorTimer timer) const override;
+    void setTimerInterval(MonitorTimer timer, int ms) override;
+    void checkTimeoutMenuItem(int index) override;
+    void showSerialSettingsDialog() override;
+    void setProgressMaximum(int max) override;
+    void setProgressValue(int value) override;
+    void closeSplashAndShowMain() override;
+    void refreshPage() override;
+    void setLogFileNameText(const QString& path) override;
+    void setUnitLogBoxEnabled(int unit, bool enabled) override;
+    bool unitLogBoxTicked(int unit) const override;
+    void hideUnitLogBoxesFrom(int firstUnit) override;
+    void startLogging() override;
+    QString defaultLogFileName() const override;
+    void setChartMaxCh(int16_t value) override;
+    bool chartRunSaved() const override;
+    void chartAutoRun() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void buildTimers();
+    void fillLists();
+    void setCaptions();
+    WindowState windowState() const;
+    GuardedTimer* timer(MonitorTimer t) const;
+
+    DataModel& model_;
+    PollState& poll_;
+    SettingsStore& settings_;
+    const Strings& strings_;
+    MessageView& messages_;
+    ProgramFolder folder_;
+    EndRoutine endAtOnce_;
+    STDCommPtr comm_;
+    ChartStandIn chart_;
+    LoggingStandIn logging_;
+    MainDispHandlers handlers_;
+    QPointer<OpuningDisp> splash_;
+
+    QTabWidget* sstab1_;
+    MainDisplayPage* page0_;
+    OneChannelPage* page1_;
+    SettingPage* page2_;
+    UnitSettingPage* page3_;
+    LoggingPage* page4_;
+    QWidget* chartControl_;
+    std::array<QLabel*, 3> panels_{};
+    QLineEdit* textReadmsg2_ = nullptr;
+    std::array<GuardedTimer*, TimerCount> timers_{};
+
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuSetting_ = nullptr;
+    QMenu* mnuTime_ = nullptr;
+    QMenu* mnuUser_ = nullptr;
+    QMenu* mnuSave_ = nullptr;
+    QMenu* numhelp_ = nullptr;
+    QAction* mnuFilePrint_ = nullptr;
+    QAction* mnuEnd_ = nullptr;
+    QAction* mnuCHname_ = nullptr;
+    QAction* mnuColor_ = nullptr;
+    QAction* mnuClear_ = nullptr;
+    std::array<QAction*, TimeoutMenuItems> mnuTime1_{};
+    QAction* mnuSave_CH_ = nullptr;
+    QAction* mnuSave_ALL_ = nullptr;
+    QAction* numhyst_ = nullptr;
+    QAction* numhelp2_ = nullptr;
+    QAction* numabout_ = nullptr;
+};
+
+} // namespace korvel

@@ -1,0 +1,15 @@
+// The main window's message boxes: read-only text boxes that show a fixed
+// text while a condition lasts, hidden at design.
+#pragma once
+
+#include <QLineEdit>
+
+namespace korvel {
+
+// White text on red: "Communication error" (Text_readmsg2, Text_notConnect).
+QLineEdit* makeErrorBox(QWidget* parent, const char* name);
+// Red text on white: the controller is being operated at its keys
+// (Text_readmsg3 .. Text_readmsg5).
+QLineEdit* makeKeyOperationBox(QWidget* parent, const char* name);
+
+} // namespace korvel

@@ -1,0 +1,131 @@
+#include "core/ui/MessageView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace korvel {
+
+namespace {
+
+QMessageBox::StandardButtons standardButtons(View::Buttons buttons)
+{
+    switch (buttons) {
+    case View::Buttons::Ok:
+        return QMessageBox::Ok;
+    case View::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case View::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case View::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case View::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(View::Icon icon)
+{
+    switch (icon) {
+    case View::Icon::None:
+        return QMessageBox::NoIcon;
+    case View::Icon::Information:
+        return QMessageBox::Information;
+    case View::Icon::Warning:
+        return QMessageBox::Warning;
+    case View::Icon::Critical:
+        return QMessageBox::Critical;
+    case View::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer of a box closed without a choice.
+View::Answer dismissed(View::Buttons buttons)
+{
+    switch (buttons) {
+    case View::Buttons::Ok:
+        return View::Answer::Ok;
+    case View::Buttons::YesNo:
+        return View::Answer::No;
+    case View::Buttons::OkCancel:
+    case View::Buttons::YesNoCancel:
+    case View::Buttons::RetryCancel:
+        return View::Answer::Cancel;
+    }
+    return View::Answer::Cancel;
+}
+
+View::Answer answerOf(int button, View::Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return View::Answer::Ok;
+    case QMessageBox::Cancel:
+        return View::Answer::Cancel;
+    case QMessageBox::Yes:
+        return View::Answer::Yes;
+    case QMessageBox::No:
+        return View::Answer::No;
+    case QMessageBox::Retry:
+        return View::Answer::Retry;
+    default:
+        return dismissed(buttons);
+    }
+}
+
+} // namespace
+
+MessageView::MessageView(const Strings& strings) : strings_(strings) {}
+
+void MessageView::setStatusLabels(QLabel* panel1, QLabel* panel2, QLabel* panel3)
+{
+    QLabel* labels[3] = {panel1, panel2, panel3};
+    for (int i = 0; i < 3; ++i) {
+        labels_[i] = labels[i];
+        if (labels_[i])
+            labels_[i]->setText(texts_[i]);
+    }
+}
+
+void MessageView::setParentWidget(QWidget* parent)
+{
+    parent_ = parent;
+}
+
+void MessageView::setStatusPanel(int panel, const QString& text)
+{
+    if (panel < 1 || panel > 3)
+        return;
+    texts_[panel - 1] = text;
+    if (labels_[panel - 1])
+        labels_[panel - 1]->setText(text);
+}
+
+QString MessageView::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= 3 ? texts_[panel - 1] : QString();
+}
+
+View::Answer MessageView::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    const QString caption = title.isEmpty() ? strings_.text(1_sid) : title;
+    const QString key = caption + QChar(u'\0') + text;
+    if (open_.contains(key))
+        return dismissed(buttons);
+    open_.insert(key);
+    QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+    QMessageBox box(standardIcon(icon), caption, text, standardButtons(buttons), parent);
+    const int button = box.exec();
+    open_.remove(key);
+    return answerOf(button, buttons);
+}
+
+void MessageView::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace korvel

@@ -1,0 +1,44 @@
+// The view of the logic on the main window: status-bar panels, message boxes
+// with the program's title, and the beep.
+#pragma once
+
+#include "core/Services.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace korvel {
+
+class MessageView : public View {
+public:
+    explicit MessageView(const Strings& strings);
+
+    // The three panel labels of the main window's status bar, once it exists;
+    // texts set before then are shown when the labels arrive.
+    void setStatusLabels(QLabel* panel1, QLabel* panel2, QLabel* panel3);
+    // The window that message boxes belong to (none: the active window).
+    void setParentWidget(QWidget* parent);
+
+    void setStatusPanel(int panel, const QString& text) override;
+    QString statusPanel(int panel) const;
+
+    // Timers keep firing while a box is open: a box whose text and title are
+    // already showing is not opened a second time, and the call answers as if
+    // dismissed (Ok for an OK box, else No or Cancel).
+    Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                      const QString& title = QString()) override;
+    void beep() override;
+
+private:
+    const Strings& strings_;
+    QPointer<QLabel> labels_[3];
+    QString texts_[3];
+    QPointer<QWidget> parent_;
+    QSet<QString> open_;
+};
+
+} // namespace korvel

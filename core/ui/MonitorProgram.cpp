@@ -1,0 +1,131 @@
+#include "core/ui/MonitorProgram.h"
+
+#include "core/EndAtOnce.h"
+#include "core/MonitorContext.h"
+#include "core/PortSetup.h"
+#include "core/Recovery.h"
+#include "core/Sequencer.h"
+#include "core/ui/MainDisp.h"
+#include "core/ui/OpuningDisp.h"
+#include "core/ui/SubDisp_History.h"
+#include "core/ui/SubDisp_comm.h"
+#include "core/ui/SubDisp_set.h"
+#include "transfer/Reread.h"
+#include "transfer/Setdata_read.h"
+
+#include <QtGlobal>
+#include <exception>
+#include <utility>
+
+namespace korvel {
+
+MonitorProgram::MonitorProgram(SettingsStore& settings, const Strings& strings,
+                               const Clock& clock, ProgramFolder folder, EndAtOnce& endAtOnce,
+                               EndRoutine end)
+    : settings_(settings), strings_(strings), clock_(clock), folder_(std::move(folder)),
+      endAtOnce_(endAtOnce),
+      end_(end ? std::move(end) : EndRoutine([&endAtOnce](int code) { endAtOnce.now(code); })),
+      model_(std::make_unique<DataModel>()), poll_(std::make_unique<PollState>()),
+      messages_(strings), history_(*model_, settings, strings, clock, messages_),
+      alarms_(*model_, history_), serial_(*model_, choice_, settings),
+      unitSetup_(*model_, settings, strings, messages_, folder_),
+      start_(*model_, *poll_, folder_, clock, strings.language(), history_)
+{
+}
+
+MonitorProgram::~MonitorProgram()
+{
+    // The window's timers call into the parts below; they go first.
+    main_.reset();
+}
+
+void MonitorProgram::start()
+{
+    start_.Main(*this);
+}
+
+bool MonitorProgram::showUnitSetup()
+{
+    SubDisp_set dialog(unitSetup_, strings_, end_);
+    if (!dialog.load())
+        return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MonitorProgram::showSerialSettings()
+{
+    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::ShutDown);
+    dialog.Form_Load();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MonitorProgram::showSerialSettingsAgain()
+{
+    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::KeepLoaded,
+                        main_.get());
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MonitorProgram::showSplash()
+{
+    auto* splash = new OpuningDisp(strings_);
+    splash_ = splash;
+    splash->showNow();
+}
+
+void MonitorProgram::loadMainWindow()
+{
+    main_ = std::make_unique<MainDisp>(*model_, *poll_, settings_, strings_, messages_, folder_,
+                                       clock_, end_);
+    main_->setSplash(splash_);
+    try {
+        main_->Form_Load();
+    } catch (const std::exception& e) {
+        // Without the library object there is nothing to monitor.
+        qCritical("%s", e.what());
+        end_(1);
+        return;
+    }
+    endAtOnce_.registerPort(&main_->VKD100Com());
+
+    ctx_ = std::make_unique<MonitorContext>(MonitorContext{*model_, *poll_, main_->VKD100Com(),
+                                                           settings_, strings_, *main_, history_,
+                                                           alarms_});
+    port_ = std::make_unique<PortSetup>(*ctx_, choice_);
+    startupRead_ = std::make_unique<StartupRead>(*ctx_);
+    reread_ = std::make_unique<Reread>(*ctx_);
+    sequencer_ = std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_);
+    recovery_ = std::make_unique<Recovery>(*model_, *poll_, main_->VKD100Com(), alarms_, history_,
+                                           *main_);
+
+    MainDispHandlers handlers;
+    handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };
+    handlers.timers[2] = [this] { sequencer_->Timer3_Timer(); };
+    handlers.timers[4] = [this] { sequencer_->Timer5_Timer(); };
+    handlers.timers[5] = [this] { recovery_->Timer6_Timer(); };
+    handlers.mnuTime1_Click = [this](int index) { port_->mnuTime1_Click(index); };
+    handlers.numhyst_Click = [this] { numhyst_Click(history_, strings_, main_.get()); };
+    handlers.showSerialSettingsDialog = [this] { showSerialSettingsAgain(); };
+    main_->setHandlers(std::move(handlers));
+}
+
+void MonitorProgram::regRead()
+{
+    if (main_)
+        main_->regRead();
+}
+
+void MonitorProgram::system_init()
+{
+    if (main_)
+        main_->system_init();
+}
+
+void MonitorProgram::communicate()
+{
+    if (port_)
+        port_->communicate();
+}
+
+} // namespace korvel

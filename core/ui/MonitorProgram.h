@@ -1,0 +1,89 @@
+// The running monitor: the shared state, the platform services and every
+// part of the program, put together and started in the start's order.
+#pragma once
+
+#include "core/AlarmChk.h"
+#include "core/AlarmHistory.h"
+#include "core/DataModel.h"
+#include "core/PollState.h"
+#include "core/ProgramFolder.h"
+#include "core/SerialSettings.h"
+#include "core/StartProcedure.h"
+#include "core/UnitSetup.h"
+#include "core/ui/MessageView.h"
+#include "core/ui/OpuningDisp.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace korvel {
+
+struct MonitorContext;
+class EndAtOnce;
+class MainDisp;
+class PortSetup;
+class Recovery;
+class Reread;
+class Sequencer;
+class StartupRead;
+
+class MonitorProgram : public StartSteps {
+public:
+    using EndRoutine = std::function<void(int exitCode)>;
+
+    // The library object is registered with `endAtOnce` once it exists. The
+    // program ends through `end`, by default endAtOnce.now (tests record it).
+    MonitorProgram(SettingsStore& settings, const Strings& strings, const Clock& clock,
+                   ProgramFolder folder, EndAtOnce& endAtOnce, EndRoutine end = {});
+    ~MonitorProgram() override;
+
+    // Main: from here on the sequencer drives the program.
+    void start();
+
+    bool showUnitSetup() override;
+    bool showSerialSettings() override;
+    void showSplash() override;
+    void loadMainWindow() override;
+    void regRead() override;
+    void system_init() override;
+    void communicate() override;
+
+    DataModel& model() { return *model_; }
+    PollState& poll() { return *poll_; }
+    AlarmHistory& history() { return history_; }
+    MainDisp* mainWindow() const { return main_.get(); }
+    OpuningDisp* splash() const { return splash_; }
+    Sequencer* sequencer() const { return sequencer_.get(); }
+
+private:
+    void showSerialSettingsAgain();
+
+    SettingsStore& settings_;
+    const Strings& strings_;
+    const Clock& clock_;
+    ProgramFolder folder_;
+    EndAtOnce& endAtOnce_;
+    EndRoutine end_;
+
+    std::unique_ptr<DataModel> model_;
+    std::unique_ptr<PollState> poll_;
+    MessageView messages_;
+    AlarmHistory history_;
+    AlarmEdgeDetector alarms_;
+    SerialChoice choice_;
+    SerialSettings serial_;
+    UnitSetup unitSetup_;
+    StartProcedure start_;
+
+    QPointer<OpuningDisp> splash_;
+    std::unique_ptr<MainDisp> main_;
+    std::unique_ptr<MonitorContext> ctx_;
+    std::unique_ptr<PortSetup> port_;
+    std::unique_ptr<StartupRead> startupRead_;
+    std::unique_ptr<Reread> reread_;
+    std::unique_ptr<Sequencer> sequencer_;
+    std::unique_ptr<Recovery> recovery_;
+};
+
+} // namespace korvel

@@ -1,0 +1,105 @@
+// Reading ChName.dat into the channel names.
+#include "core/ChannelNameFile.h"
+#include "core/DataModel.h"
+#include "core/StringTable.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::test {
+namespace {
+
+class ChannelNameFileTest : public MonitorTest {
+protected:
+    StringTable strings{Language::English};
+    RecordingView view;
+    std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
+
+    // A ChName.dat of the given lines, each ended by CR LF.
+    void writeFile(const QList<QByteArray>& lines)
+    {
+        QFile f(program.filePath("ChName.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QByteArray& line : lines)
+            f.write(line + "\r\n");
+    }
+    QList<QByteArray> fullFile() const
+    {
+        QList<QByteArray> lines;
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                lines.append(QStringLiteral("\"U%1C%2\"").arg(u).arg(ch).toLatin1());
+        return lines;
+    }
+    ChannelNameRead read() { return readChannelNames(*model, program.folder(), strings, view); }
+};
+
+TEST_F(ChannelNameFileTest, TheShippedFileGivesEveryChannelItsName)
+{
+    EXPECT_EQ(read(), ChannelNameRead::Complete);
+    EXPECT_EQ(model->ChannelName(0, 1), "Ch01");
+    EXPECT_EQ(model->ChannelName(94, 16), "Ch16");
+    EXPECT_EQ(model->ChannelNameEdit(3, 9), "Ch09");
+    EXPECT_TRUE(view.boxes().isEmpty());
+}
+
+TEST_F(ChannelNameFileTest, LinesAreUnitMajorAndLoseTheirFirstAndLastCharacter)
+{
+    QList<QByteArray> lines = fullFile();
+    lines[16 * 2 + 4] = "\"Oven \"A\", 3\""; // unit 2, channel 5: quotes and a comma inside
+    lines[16 * 7 + 0] = "\"\"";              // unit 7, channel 1: empty
+    lines[16 * 9 + 15] = "xNamex";           // any first and last character goes
+    lines[16 * 1 + 2] = "\"\xe9t\xe9\"";     // windows-1252 in English
+    writeFile(lines);
+
+    EXPECT_EQ(read(), ChannelNameRead::Complete);
+    EXPECT_EQ(model->ChannelName(2, 5), "Oven \"A\", 3");
+    EXPECT_EQ(model->ChannelName(7, 1), "");
+    EXPECT_EQ(model->ChannelName(9, 16), "Name");
+    EXPECT_EQ(model->ChannelName(1, 3), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(model->ChannelName(94, 16), "U94C16");
+    EXPECT_EQ(model->ChannelNameEdit(2, 5), model->ChannelName(2, 5));
+}
+
+TEST_F(ChannelNameFileTest, AMissingFileShowsItsMessageAndAsksForTheEnd)
+{
+    ASSERT_TRUE(QFile::remove(program.filePath("ChName.dat")));
+    EXPECT_EQ(read(), ChannelNameRead::Missing);
+    ASSERT_EQ(view.boxes().size(), 1);
+    EXPECT_EQ(view.boxes()[0].text,
+              "The monitoring software cannot be started because \"ChName.dat\" file has not been "
+              "found, The monitoring software will shut down.");
+    EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
+}
+
+TEST_F(ChannelNameFileTest, ReadingStopsAtAShortOrMissingLineKeepingWhatWasRead)
+{
+    struct Case {
+        int badLine;       // 0-based; lines from here are cut or spoilt
+        bool cut;          // the file ends before it
+    };
+    for (const Case c : {Case{20, true}, Case{20, false}, Case{1519, true}}) {
+        model = std::make_unique<DataModel>();
+        model->ChannelName(1, 5) = "before";
+        QList<QByteArray> lines = fullFile();
+        if (c.cut)
+            lines = lines.mid(0, c.badLine);
+        else
+            lines[c.badLine] = "\""; // one character: too short for its quotes
+        writeFile(lines);
+
+        EXPECT_EQ(read(), ChannelNameRead::Stopped);
+        const int u = c.badLine / 16, ch = c.badLine % 16 + 1;
+        const int lastU = (c.badLine - 1) / 16, lastCh = (c.badLine - 1) % 16 + 1;
+        EXPECT_EQ(model->ChannelName(lastU, lastCh), QStringLiteral("U%1C%2").arg(lastU).arg(lastCh));
+        EXPECT_EQ(model->ChannelName(u, ch), u == 1 && ch == 5 ? "before" : "");
+        EXPECT_TRUE(view.boxes().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace korvel::test

@@ -1,0 +1,168 @@
+// The whole start of the program through its dialogs, in demonstration mode,
+// and its end; and "Shut down" from each start dialog.
+#include "core/DataModel.h"
+#include "core/EndAtOnce.h"
+#include "core/IniSettingsStore.h"
+#include "core/StringTable.h"
+#include "core/UnitSetup.h"
+#include "core/ui/MainDisp.h"
+#include "core/ui/MonitorProgram.h"
+#include "tests/frame/ModalDriver.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::test {
+namespace {
+
+class ProgramStartTest : public MonitorTest {
+protected:
+    void SetUp() override
+    {
+        MonitorTest::SetUp();
+        // Two units of four channels, as the set-up dialog will show them.
+        settings.set(SettingsSection, "VKD_No", "1");
+        for (const char* key : {"VKD_Control0", "VKD_Control1"})
+            settings.set(SettingsSection, key, "3");
+        program_ = std::make_unique<MonitorProgram>(settings, strings, clock, program.folder(),
+                                                    endAtOnce, [this](int code) { ends.append(code); });
+    }
+    void TearDown() override { program_.reset(); }
+
+    static void clickOk(QWidget* dialog) { ModalDriver::click(dialog, "Command1"); }
+    static void demoOk(QWidget* dialog)
+    {
+        dialog->findChild<QCheckBox*>("Chk_demo")->setChecked(true);
+        ModalDriver::click(dialog, "Command1");
+    }
+
+    StringTable strings{Language::English};
+    IniSettingsStore settings; // in the test's own XDG_CONFIG_HOME
+    FixedClock clock;          // 2006-07-04 09:05:07
+    EndAtOnce endAtOnce;       // only registers the port here; the end is recorded
+    QList<int> ends;
+    std::unique_ptr<MonitorProgram> program_;
+};
+
+TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWindow)
+{
+    ModalDriver driver;
+    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
+    program_->start();
+    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+
+    // The start ends with the sequencer switched on; its first steps show the window.
+    MainDisp* window = program_->mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program_->splash() == nullptr; }, 5000));
+
+    const DataModel& m = program_->model();
+    EXPECT_EQ(m.MaxUnitIndex, 1);
+    EXPECT_EQ(m.DemoMode, -1);
+    EXPECT_EQ(m.UnitPresent(94), -1);
+    EXPECT_EQ(m.ChEnabled(1, 4), -1);
+    EXPECT_EQ(m.PV(1, 4), 30);
+    auto* timer1 = window->findChild<QTimer*>("Timer1");
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 16);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.SeqState == 1; }, 5000));
+    EXPECT_TRUE(window->findChild<QCheckBox*>("Chk_VKD_2")->isHidden());
+    EXPECT_FALSE(window->findChild<QCheckBox*>("Chk_VKD_1")->isHidden());
+    EXPECT_EQ(window->findChild<QLabel*>("StatusBar1_2")->text(), "Logging standby");
+
+    // Files of the start.
+    EXPECT_TRUE(QFileInfo(program.filePath("Logging/2006/07")).isDir());
+    EXPECT_TRUE(QFileInfo(program.filePath("Setdata")).isDir());
+    QFile history(program.filePath("History/His_2006_7_4_9_5.txt"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(history.readAll().startsWith("\"VKD-100 Alarm history\",\"    Data  : 2006/07/04\"\r\n"
+                                             "\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n"));
+
+    // The end through the menu, confirmed: the state is in the settings file.
+    window->SSTab1()->setCurrentIndex(5);
+    driver.thenAnswer(QMessageBox::Yes);
+    window->findChild<QAction*>("mnuEnd")->trigger();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(ends, QList<int>({0}));
+    QSettings file(program.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(file.value("TQV-VKD01M_R103/SSTab1").toString(), "5");
+    EXPECT_EQ(file.value("TQV-VKD01M_R103/LogName 1").toString(), "0");
+    EXPECT_FALSE(file.contains("TQV-VKD01M_R103/LogName 2"));
+    EXPECT_EQ(file.value("TQV-VKD01M_R103/Check2").toString(), "1");
+}
+
+TEST_F(ProgramStartTest, WhileNoUnitAnswersTheSerialDialogComesBackUntilDemonstrationIsChosen)
+{
+    // COM1 leads nowhere: the port does not open and no unit answers.
+    settings.set("Ports", "COM1", program.filePath("no-such-device"));
+    settings.set(SettingsSection, "Time_Count", "0");
+    settings.set(SettingsSection, "Retry", "0");
+    ModalDriver driver;
+    driver.then("SubDisp_set", clickOk)
+        .then("SubDisp_comm", clickOk)                      // at the start: no demonstration
+        .then("SubDisp_comm", [](QWidget* d) { d->close(); }) // again: closed, settings kept
+        .then("SubDisp_comm", demoOk);                      // and again: demonstration
+    program_->start();
+
+    MainDisp* window = program_->mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 20000))
+        << driver.seen().join(", ").toStdString();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_TRUE(ends.isEmpty());
+    const DataModel& m = program_->model();
+    EXPECT_EQ(m.DemoMode, -1);
+    EXPECT_EQ(m.UnitPresent(0), -1);
+    EXPECT_EQ(m.ChEnabled(1, 4), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<QTimer*>("Timer1")->interval() == 16; }, 5000));
+}
+
+TEST_F(ProgramStartTest, ShutDownInTheUnitDialogEndsTheStart)
+{
+    ModalDriver driver;
+    driver.then("SubDisp_set", [](QWidget* d) { ModalDriver::click(d, "Command3"); })
+        .thenAnswer(QMessageBox::Ok);
+    program_->start();
+    EXPECT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    ASSERT_EQ(driver.boxes().size(), 1);
+    EXPECT_EQ(driver.boxes()[0].text, "The software will shut down.");
+    EXPECT_EQ(ends, QList<int>({0}));
+    EXPECT_EQ(program_->mainWindow(), nullptr);
+    EXPECT_EQ(program_->splash(), nullptr);
+}
+
+TEST_F(ProgramStartTest, ShutDownOrClosingTheSerialDialogEndsTheStart)
+{
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* d) { ModalDriver::click(d, "Command3"); },
+        [](QWidget* d) { d->close(); },
+    };
+    for (const auto& way : ways) {
+        ends.clear();
+        program_ = std::make_unique<MonitorProgram>(settings, strings, clock, program.folder(),
+                                                    endAtOnce, [this](int code) { ends.append(code); });
+        ModalDriver driver;
+        driver.then("SubDisp_set", clickOk).then("SubDisp_comm", way).thenAnswer(QMessageBox::Ok);
+        program_->start();
+        EXPECT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+        ASSERT_EQ(driver.boxes().size(), 1);
+        EXPECT_EQ(driver.boxes()[0].text, "The software will shut down.");
+        EXPECT_EQ(driver.boxes()[0].title, "VKD-100 Monitoring software");
+        EXPECT_EQ(ends, QList<int>({0}));
+        EXPECT_EQ(program_->mainWindow(), nullptr);
+    }
+}
+
+} // namespace
+} // namespace korvel::test

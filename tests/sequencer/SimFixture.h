@@ -1,0 +1,161 @@
+// The sequencer, port set-up and readers wired to the real library, which
+// talks to simulated units on a pseudo-terminal. Ticks are driven directly.
+#pragma once
+
+#include "RecordingHistory.h"
+#include "RecordingMonitorView.h"
+
+#include "SimBus.h"
+#include "core/DataModel.h"
+#include "core/MonitorContext.h"
+#include "core/PollState.h"
+#include "core/PortSetup.h"
+#include "core/Sequencer.h"
+#include "core/SerialSettings.h"
+#include "core/StringTable.h"
+#include "tests/support/MemorySettingsStore.h"
+#include "transfer/Reread.h"
+#include "transfer/Setdata_read.h"
+
+#include <korvel/KorvelComm10.h>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace korvel::test {
+
+// One request as the simulated units received it.
+struct Req {
+    int unit;
+    int ch; // 0: the unit itself
+    char cmd;
+    std::string item;
+    std::string data;
+    bool operator==(const Req&) const = default;
+};
+
+inline void PrintTo(const Req& r, std::ostream* os)
+{
+    *os << "{u" << r.unit << " ch" << r.ch << " '" << r.cmd << "' " << r.item;
+    if (!r.data.empty())
+        *os << " " << r.data;
+    *os << "}";
+}
+
+// Requests of the monitor, by their fields.
+inline Req Read(int unit, int ch, const std::string& item) { return {unit, ch, ' ', item, ""}; }
+inline Req ReadProbe(int unit, int ch) { return Read(unit, ch, "0000"); }
+inline Req WriteProbe(int unit, int ch) { return {unit, ch, 'P', "0000", ""}; }
+inline Req Write(int unit, int ch, const std::string& item, const std::string& data)
+{
+    return {unit, ch, 'P', item, data};
+}
+
+struct UnitConfig {
+    int unit;
+    int family;     // ModelType
+    int channels;   // configured
+    int simulated;  // channels that the simulated unit has; 0: the unit is absent
+};
+
+class SimFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // No test may reach a real serial device, whatever it maps.
+        for (int n = 1; n <= 8; ++n)
+            com->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
+        settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
+        model.RetryCount = 1;
+        model.TimeoutIndex = 0; // 100 ms
+        choice.RetryIndex = 0;
+    }
+
+    void TearDown() override
+    {
+        try {
+            com->PortClose();
+        } catch (const std::exception&) {
+        }
+    }
+
+    // Units 0..MaxUnitIndex; every unit not named is configured with one
+    // channel of family 0 and absent from the line.
+    void configure(std::initializer_list<UnitConfig> units)
+    {
+        int max = 0;
+        for (const UnitConfig& c : units)
+            max = std::max(max, c.unit);
+        model.MaxUnitIndex = int16_t(max);
+        for (const UnitConfig& c : units) {
+            model.ModelType(c.unit) = int16_t(c.family);
+            model.ChCountM1(c.unit) = int16_t(c.channels - 1);
+            if (c.simulated > 0)
+                bus.addUnit(c.unit, c.simulated);
+        }
+    }
+
+    void valid(int unit, std::initializer_list<int> items)
+    {
+        for (int i : items)
+            model.ItemValid(unit, i) = QStringLiteral("1");
+    }
+
+    // The port opened, the units probed, then the start-up tick.
+    void startMonitor()
+    {
+        if (!bus.running())
+            bus.start();
+        port.communicate();
+        ASSERT_EQ(model.SeqState, 0) << "no unit answered";
+        seq.Timer1_Timer();
+        ASSERT_EQ(model.SeqState, 1);
+    }
+
+    std::vector<Req> requests() const
+    {
+        std::vector<Req> out;
+        for (const sim::LogEntry& e : bus.log())
+            out.push_back({e.unit, e.channel, e.cmd, e.item, e.data});
+        return out;
+    }
+
+    std::vector<Req> takeRequests()
+    {
+        std::vector<Req> out = requests();
+        bus.clearLog();
+        return out;
+    }
+
+    // Every status word stored, for one channel, in order.
+    std::vector<int16_t> statusChecks(int unit, int ch) const
+    {
+        std::vector<int16_t> out;
+        for (const auto& c : alarms.checks)
+            if (c.unit == unit && c.ch == ch)
+                out.push_back(c.status);
+        return out;
+    }
+
+    sim::SimBus bus;
+    STDCommPtr com = createSTDComm();
+    DataModel model;
+    PollState poll;
+    MemorySettingsStore settings;
+    StringTable strings{Language::English};
+    RecordingMonitorView view;
+    RecordingHistory history;
+    RecordingAlarms alarms{model};
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    SerialChoice choice;
+    PortSetup port{ctx, choice};
+    StartupRead startup{ctx};
+    Reread reread{ctx};
+    Sequencer seq{ctx, port, startup, reread};
+};
+
+} // namespace korvel::test

@@ -1,0 +1,227 @@
+#include "core/AnsiText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvel {
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct EncodeCase {
+    CodePage codePage;
+    const char* text;
+    QByteArray bytes;
+};
+
+class AnsiTextEncoding : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(AnsiTextEncoding, EncodesAndDecodesTheCodePageBytes)
+{
+    const EncodeCase& c = GetParam();
+    const AnsiText ansi(c.codePage);
+    const QString text = QString::fromUtf8(c.text);
+    ASSERT_EQ(ansi.encode(text), std::optional<QByteArray>(c.bytes));
+    EXPECT_EQ(ansi.decode(c.bytes), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsiTextEncoding,
+    ::testing::Values(EncodeCase{CodePage::Cp932, "Ch01", QByteArray("Ch01")},
+                      EncodeCase{CodePage::Cp932, "警報", QByteArray("\x8c\x78\x95\xf1")},
+                      EncodeCase{CodePage::Cp932, "～", QByteArray("\x81\x60")},
+                      EncodeCase{CodePage::Cp932, "ﾟF", QByteArray("\xdf" "F")},
+                      EncodeCase{CodePage::Cp932, "℃", QByteArray("\x81\x8e")},
+                      EncodeCase{CodePage::Cp932, "\u3000", QByteArray("\x81\x40")},
+                      EncodeCase{CodePage::Windows1252, "Ch01", QByteArray("Ch01")},
+                      EncodeCase{CodePage::Windows1252, "é€", QByteArray("\xe9\x80")},
+                      EncodeCase{CodePage::Windows1252, "Œ…", QByteArray("\x8c\x85")}));
+
+struct RefusedCase {
+    CodePage codePage;
+    const char* text;
+};
+
+class AnsiTextRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(AnsiTextRefused, CharacterOutsideTheCodePageIsRefused)
+{
+    EXPECT_FALSE(AnsiText(GetParam().codePage).encode(QString::fromUtf8(GetParam().text)).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnsiTextRefused,
+                         ::testing::Values(RefusedCase{CodePage::Windows1252, "警報"},
+                                           RefusedCase{CodePage::Windows1252, "Ch～1"},
+                                           RefusedCase{CodePage::Cp932, "€"}, RefusedCase{CodePage::Cp932, "é"},
+                                           RefusedCase{CodePage::Cp932, "😀"}));
+
+TEST(AnsiText, CodePageFollowsTheLanguage)
+{
+    EXPECT_EQ(codePageFor(Language::Japanese), CodePage::Cp932);
+    EXPECT_EQ(codePageFor(Language::English), CodePage::Windows1252);
+}
+
+struct SplitCase {
+    QByteArray bytes;
+    QList<QByteArray> lines;
+};
+
+class AnsiTextSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(AnsiTextSplit, CrLfOrLfEndsALine)
+{
+    EXPECT_EQ(AnsiText::splitLines(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsiTextSplit,
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}},
+                      SplitCase{"a\nb", {"a", "b"}}, SplitCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
+                      SplitCase{"a\rb\n", {"a\rb"}}, SplitCase{"\n", {""}}, SplitCase{"a\r", {"a\r"}},
+                      SplitCase{"\x8c\x78\r\n\x95\xf1", {"\x8c\x78", "\x95\xf1"}}));
+
+// A model file holds a Japanese half in CP932; an English run reads it all the same.
+TEST(AnsiText, DecodingNeverFails)
+{
+    const QString replacement(QChar(0xFFFD));
+    const AnsiText english(CodePage::Windows1252);
+    EXPECT_EQ(english.decode(QByteArray("\x83\x81" "A")), QStringLiteral("ƒ") + replacement + u'A');
+    EXPECT_EQ(english.decode(QByteArray("1 \x8d\x8f\x90\x9d end")), QStringLiteral("1 ") + replacement.repeated(4) + QStringLiteral(" end"));
+    const AnsiText japanese(CodePage::Cp932);
+    EXPECT_EQ(japanese.decode(QByteArray("\x81\x20" "B")), replacement + QStringLiteral(" B"));
+    EXPECT_EQ(japanese.decode(QByteArray("A\x82")), QStringLiteral("A") + replacement);
+}
+
+class AnsiTextFiles : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    QTemporaryDir dir;
+};
+
+TEST_F(AnsiTextFiles, WrittenLinesEndWithCrLfAndReadBack)
+{
+    for (const CodePage codePage : {CodePage::Cp932, CodePage::Windows1252}) {
+        const AnsiText ansi(codePage);
+        const QStringList lines = codePage == CodePage::Cp932
+                                      ? QStringList{QStringLiteral("\"炉 No.1\""), QString(), QStringLiteral("-5")}
+                                      : QStringList{QStringLiteral("\"Café\""), QString(), QStringLiteral("-5")};
+        const QString file = path(QStringLiteral("lines.txt"));
+        ASSERT_TRUE(ansi.writeLines(file, lines).ok());
+        QByteArray expected;
+        for (const QString& line : lines)
+            expected += *ansi.encode(line) + "\r\n";
+        EXPECT_EQ(fileBytes(file), expected);
+        const ReadResult read = ansi.readLines(file);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.lines, lines);
+    }
+}
+
+TEST_F(AnsiTextFiles, WriteEmptiesAnExistingFileAndAppendAddsToIt)
+{
+    const AnsiText ansi(CodePage::Windows1252);
+    const QString file = path(QStringLiteral("his.txt"));
+    writeBytes(file, "old contents that must go\r\n");
+    ASSERT_TRUE(ansi.writeLines(file, {QStringLiteral("one")}).ok());
+    ASSERT_TRUE(ansi.appendLines(file, {QStringLiteral("two"), QStringLiteral("three")}).ok());
+    EXPECT_EQ(fileBytes(file), QByteArray("one\r\ntwo\r\nthree\r\n"));
+    const QString fresh = path(QStringLiteral("new.csv"));
+    ASSERT_TRUE(ansi.appendLines(fresh, {QStringLiteral("first")}).ok());
+    EXPECT_EQ(fileBytes(fresh), QByteArray("first\r\n"));
+}
+
+TEST_F(AnsiTextFiles, UnrepresentableCharacterWritesNothing)
+{
+    const AnsiText ansi(CodePage::Windows1252);
+    const QString file = path(QStringLiteral("keep.txt"));
+    writeBytes(file, "kept\r\n");
+    const QStringList lines = {QStringLiteral("fine"), QStringLiteral("警報")};
+
+    WriteResult result = ansi.appendLines(file, lines);
+    EXPECT_EQ(result.status, FileStatus::Unrepresentable);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("line 2"))) << result.error.toStdString();
+    EXPECT_EQ(fileBytes(file), QByteArray("kept\r\n"));
+
+    result = ansi.writeLines(file, lines);
+    EXPECT_EQ(result.status, FileStatus::Unrepresentable);
+    EXPECT_EQ(fileBytes(file), QByteArray("kept\r\n")) << "an existing file is not emptied";
+
+    EXPECT_EQ(ansi.writeLines(path(QStringLiteral("none.txt")), lines).status, FileStatus::Unrepresentable);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.txt"))));
+}
+
+TEST_F(AnsiTextFiles, FailuresAreReportedByKind)
+{
+    const AnsiText ansi(CodePage::Windows1252);
+    const ReadResult missing = ansi.readLines(path(QStringLiteral("TypeFile.dat")));
+    EXPECT_EQ(missing.status, FileStatus::NotFound);
+    EXPECT_FALSE(missing.error.isEmpty());
+    EXPECT_EQ(ansi.appendLines(path(QStringLiteral("no/such/folder.txt")), {QStringLiteral("x")}).status,
+              FileStatus::NotFound);
+    EXPECT_EQ(ansi.writeLines(dir.path(), {QStringLiteral("x")}).status, FileStatus::Failed) << "a folder";
+    EXPECT_EQ(ansi.appendLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}).status, FileStatus::NoSpace);
+}
+
+TEST_F(AnsiTextFiles, UnwritableFileIsPermissionDenied)
+{
+    const QString file = path(QStringLiteral("readonly.csv"));
+    writeBytes(file, "row\r\n");
+    QFile::setPermissions(file, QFile::ReadOwner);
+    // Root may write anything: the attempt is made as an unprivileged user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const WriteResult result = AnsiText(CodePage::Windows1252).appendLines(file, {QStringLiteral("x")});
+        ::_exit(result.status == FileStatus::PermissionDenied ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another status, 2: cannot drop privileges";
+    EXPECT_EQ(fileBytes(file), QByteArray("row\r\n"));
+}
+
+// A record that does not fit leaves the file as it was, without half a line.
+TEST_F(AnsiTextFiles, AppendCutShortIsRolledBack)
+{
+    const QString file = path(QStringLiteral("log.csv"));
+    writeBytes(file, "header\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const WriteResult result =
+            AnsiText(CodePage::Windows1252).appendLines(file, {QString(200, u'x'), QStringLiteral("tail")});
+        ::_exit(result.ok() ? 1 : (result.error.contains(QStringLiteral("part of a line")) ? 2 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: not rolled back";
+    EXPECT_EQ(fileBytes(file), QByteArray("header\r\n"));
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,123 @@
+#include "core/IniSettingsStore.h"
+
+#include "tests/support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+const QString Section = QStringLiteral("TQV-VKD01M_R103");
+const QString Ports = QStringLiteral("Ports");
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+class IniSettingsStoreTest : public test::MonitorTest {};
+
+TEST_F(IniSettingsStoreTest, DefaultFileLiesUnderXdgConfigHome)
+{
+    EXPECT_EQ(IniSettingsStore::defaultFilePath(), program.settingsFile());
+    EXPECT_EQ(IniSettingsStore().filePath(), program.settingsFile());
+}
+
+TEST_F(IniSettingsStoreTest, WithoutXdgConfigHomeTheFileLiesUnderHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(IniSettingsStore::defaultFilePath(),
+              QDir::homePath() + QStringLiteral("/.config/KORVEL MORWENT/TQV-VKD01M_R103.ini"));
+    qputenv("XDG_CONFIG_HOME", "relative/is/ignored");
+    EXPECT_EQ(IniSettingsStore::defaultFilePath(),
+              QDir::homePath() + QStringLiteral("/.config/KORVEL MORWENT/TQV-VKD01M_R103.ini"));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(IniSettingsStoreTest, MissingKeyGivesTheDefault)
+{
+    IniSettingsStore store;
+    EXPECT_EQ(store.get(Section, QStringLiteral("Retry"), QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(store.get(Section, QStringLiteral("Retry"), QString()), QString());
+    EXPECT_FALSE(QFile::exists(program.settingsFile())) << "reading must not create the file";
+}
+
+TEST_F(IniSettingsStoreTest, ValuesSurviveANewStore)
+{
+    const struct {
+        QString section;
+        QString key;
+        QString value;
+    } rows[] = {
+        {Section, QStringLiteral("Port"), QStringLiteral("3")},
+        {Section, QStringLiteral("LogName 3"), QStringLiteral("1")},
+        {Section, QStringLiteral("Chk_Chart 12"), QStringLiteral("0")},
+        {Section, QStringLiteral("Log_Filename"), QStringLiteral("/home/user/logs/a, b \"c\"/2026_2_3_9_5_7.csv")},
+        {Section, QStringLiteral("Chname07"), QStringLiteral("炉 No.7")},
+        {Section, QStringLiteral("Empty"), QString()},
+        {Ports, QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0")},
+    };
+    {
+        IniSettingsStore store;
+        for (const auto& row : rows)
+            store.set(row.section, row.key, row.value);
+    }
+    IniSettingsStore again;
+    for (const auto& row : rows)
+        EXPECT_EQ(again.get(row.section, row.key, QStringLiteral("default")), row.value) << row.key.toStdString();
+    EXPECT_EQ(again.get(Ports, QStringLiteral("Port"), QStringLiteral("none")), QStringLiteral("none"))
+        << "sections are separate";
+}
+
+TEST_F(IniSettingsStoreTest, FileHoldsGroupsAndEscapedBlanks)
+{
+    IniSettingsStore store;
+    store.set(Section, QStringLiteral("LogName 3"), QStringLiteral("1"));
+    store.set(Section, QStringLiteral("VKD_No"), QStringLiteral("2"));
+    store.set(Ports, QStringLiteral("COM2"), QStringLiteral("/dev/pts/7"));
+    const QString text = fileText(program.settingsFile());
+    EXPECT_TRUE(text.contains(QStringLiteral("[TQV-VKD01M_R103]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LogName%203=1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("VKD_No=2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Ports]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM2=/dev/pts/7"))) << text.toStdString();
+}
+
+TEST_F(IniSettingsStoreTest, ReadsAFileEditedByHand)
+{
+    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
+    QFile file(program.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[TQV-VKD01M_R103]\n"
+               "Port=1\n"
+               "LogName%204=1\n"
+               "Log_Filename=/tmp/a, b.csv\n"
+               "[Ports]\n"
+               "COM1=/dev/ttyUSB0\n");
+    file.close();
+    IniSettingsStore store;
+    EXPECT_EQ(store.get(Section, QStringLiteral("Port"), QStringLiteral("0")), QStringLiteral("1"));
+    EXPECT_EQ(store.get(Section, QStringLiteral("LogName 4"), QStringLiteral("0")), QStringLiteral("1"));
+    EXPECT_EQ(store.get(Section, QStringLiteral("Log_Filename"), QString()), QStringLiteral("/tmp/a, b.csv"));
+    EXPECT_EQ(store.get(Ports, QStringLiteral("COM1"), QString()), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(IniSettingsStoreTest, EachSetReachesTheFileAtOnce)
+{
+    IniSettingsStore store;
+    store.set(Section, QStringLiteral("log_start"), QStringLiteral("1"));
+    // Another store on the same file sees it while the first still lives.
+    IniSettingsStore reader(program.settingsFile());
+    EXPECT_EQ(reader.get(Section, QStringLiteral("log_start"), QStringLiteral("0")), QStringLiteral("1"));
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,177 @@
+#include "core/ui/MessageView.h"
+
+#include "core/StringTable.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace korvel {
+namespace {
+
+QMessageBox* openBox()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// Runs `inside` once the next box is open, then presses `button` in it.
+void whenBoxOpens(std::function<void(QMessageBox*)> inside, QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [inside, button] {
+        QMessageBox* box = openBox();
+        ASSERT_NE(box, nullptr);
+        if (inside)
+            inside(box);
+        box->button(button)->click();
+    });
+}
+
+class MessageViewTest : public ::testing::Test {
+protected:
+    StringTable strings{Language::English};
+    MessageView view{strings};
+};
+
+TEST_F(MessageViewTest, EmptyTitleShowsTheProgramTitle)
+{
+    QString title;
+    QString text;
+    whenBoxOpens(
+        [&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+        },
+        QMessageBox::Ok);
+    EXPECT_EQ(view.messageBox(QStringLiteral("Out of the setting range.")), View::Answer::Ok);
+    EXPECT_EQ(title, QStringLiteral("VKD-100 Monitoring software"));
+    EXPECT_EQ(text, QStringLiteral("Out of the setting range."));
+
+    whenBoxOpens([&](QMessageBox* box) { title = box->windowTitle(); }, QMessageBox::Ok);
+    view.messageBox(QStringLiteral("x"), View::Buttons::OkCancel, View::Icon::Question,
+                    QStringLiteral("Alarm color setting"));
+    EXPECT_EQ(title, QStringLiteral("Alarm color setting"));
+}
+
+struct AnswerCase {
+    View::Buttons buttons;
+    QMessageBox::StandardButton pressed;
+    View::Answer answer;
+};
+
+class MessageViewAnswers : public MessageViewTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(MessageViewAnswers, PressedButtonIsTheAnswer)
+{
+    const AnswerCase& c = GetParam();
+    whenBoxOpens(nullptr, c.pressed);
+    EXPECT_EQ(view.messageBox(QStringLiteral("question"), c.buttons, View::Icon::Question), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageViewAnswers,
+    ::testing::Values(AnswerCase{View::Buttons::Ok, QMessageBox::Ok, View::Answer::Ok},
+                      AnswerCase{View::Buttons::OkCancel, QMessageBox::Ok, View::Answer::Ok},
+                      AnswerCase{View::Buttons::OkCancel, QMessageBox::Cancel, View::Answer::Cancel},
+                      AnswerCase{View::Buttons::YesNo, QMessageBox::Yes, View::Answer::Yes},
+                      AnswerCase{View::Buttons::YesNo, QMessageBox::No, View::Answer::No},
+                      AnswerCase{View::Buttons::YesNoCancel, QMessageBox::Cancel, View::Answer::Cancel},
+                      AnswerCase{View::Buttons::RetryCancel, QMessageBox::Retry, View::Answer::Retry}));
+
+TEST_F(MessageViewTest, IconAndButtonsReachTheBox)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    whenBoxOpens(
+        [&](QMessageBox* box) {
+            icon = box->icon();
+            buttons = box->standardButtons();
+        },
+        QMessageBox::No);
+    view.messageBox(QStringLiteral("Do you want to close the program?"), View::Buttons::YesNo, View::Icon::Warning);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+// A timer that repeats an error while its box is open gets no second box.
+TEST_F(MessageViewTest, RepeatedMessageOpensOneBoxAtATime)
+{
+    View::Answer repeated = View::Answer::Yes;
+    View::Answer repeatedQuestion = View::Answer::Yes;
+    int secondBoxes = 0;
+    whenBoxOpens(
+        [&](QMessageBox* first) {
+            // Should a second box open, count it and close it, so that the test ends.
+            auto closeSecond = [&, first] {
+                QMessageBox* box = openBox();
+                if (box && box != first) {
+                    ++secondBoxes;
+                    box->reject();
+                }
+            };
+            QTimer::singleShot(0, closeSecond);
+            repeated = view.messageBox(QStringLiteral("Cannot write to the file."));
+            QTimer::singleShot(0, closeSecond);
+            repeatedQuestion = view.messageBox(QStringLiteral("Cannot write to the file."), View::Buttons::YesNo);
+        },
+        QMessageBox::Ok);
+    EXPECT_EQ(view.messageBox(QStringLiteral("Cannot write to the file.")), View::Answer::Ok);
+    EXPECT_EQ(secondBoxes, 0);
+    EXPECT_EQ(repeated, View::Answer::Ok);
+    EXPECT_EQ(repeatedQuestion, View::Answer::No);
+
+    // Once closed, the same message opens a box again.
+    bool opened = false;
+    whenBoxOpens([&](QMessageBox*) { opened = true; }, QMessageBox::Ok);
+    view.messageBox(QStringLiteral("Cannot write to the file."));
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(MessageViewTest, AnotherMessageMayOpenOverAnOpenBox)
+{
+    QString inner;
+    whenBoxOpens(
+        [&](QMessageBox*) {
+            whenBoxOpens([&](QMessageBox* box) { inner = box->text(); }, QMessageBox::Ok);
+            view.messageBox(QStringLiteral("second"));
+        },
+        QMessageBox::Ok);
+    view.messageBox(QStringLiteral("first"));
+    EXPECT_EQ(inner, QStringLiteral("second"));
+}
+
+TEST_F(MessageViewTest, StatusPanelsReachTheirLabels)
+{
+    view.setStatusPanel(2, QStringLiteral("Logging standby"));
+    QLabel one, two, three;
+    view.setStatusLabels(&one, &two, &three);
+    EXPECT_EQ(two.text(), QStringLiteral("Logging standby")) << "set before the labels existed";
+    view.setStatusPanel(1, QStringLiteral("OK"));
+    view.setStatusPanel(3, QStringLiteral("Data is being read now."));
+    view.setStatusPanel(0, QStringLiteral("ignored"));
+    view.setStatusPanel(4, QStringLiteral("ignored"));
+    EXPECT_EQ(one.text(), QStringLiteral("OK"));
+    EXPECT_EQ(two.text(), QStringLiteral("Logging standby"));
+    EXPECT_EQ(three.text(), QStringLiteral("Data is being read now."));
+    EXPECT_EQ(view.statusPanel(1), QStringLiteral("OK"));
+    view.setStatusPanel(1, QString());
+    EXPECT_EQ(one.text(), QString());
+}
+
+TEST_F(MessageViewTest, GoneLabelsAreNotTouched)
+{
+    {
+        QLabel one, two, three;
+        view.setStatusLabels(&one, &two, &three);
+    }
+    view.setStatusPanel(1, QStringLiteral("NG"));
+    EXPECT_EQ(view.statusPanel(1), QStringLiteral("NG"));
+}
+
+} // namespace
+} // namespace korvel

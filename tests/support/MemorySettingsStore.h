@@ -1,0 +1,36 @@
+// The settings store in memory, with a record of what was written.
+#pragma once
+
+#include "core/Services.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+namespace korvel::test {
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    struct Write {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    QString get(const QString& section, const QString& key, const QString& def) const override;
+    void set(const QString& section, const QString& key, const QString& value) override;
+
+    bool contains(const QString& section, const QString& key) const;
+    // Every set, in order.
+    const QList<Write>& writes() const { return writes_; }
+    // The keys of a section that hold a value.
+    QList<QString> keys(const QString& section) const;
+    void clearWrites() { writes_.clear(); }
+
+private:
+    QMap<QPair<QString, QString>, QString> values_;
+    QList<Write> writes_;
+};
+
+} // namespace korvel::test

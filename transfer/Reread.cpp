@@ -1,0 +1,93 @@
+#include "transfer/Reread.h"
+
+#include "core/CmdCode.h"
+#include "core/DataModel.h"
+#include "core/Exchange.h"
+#include "core/ItemValidity.h"
+#include "core/MonitorContext.h"
+#include "core/MonitorView.h"
+#include "transfer/SkipRules.h"
+
+namespace korvel {
+
+namespace {
+
+// Written with "0001" before a re-read, except on family 2; its reply is not looked at.
+constexpr int16_t ItemDataRead = 112;
+
+} // namespace
+
+Reread::Reread(MonitorContext& ctx) : ctx_(ctx) {}
+
+bool Reread::configured(int u, int ch) const
+{
+    const DataModel& m = ctx_.model;
+    return u >= 0 && u <= m.MaxUnitIndex && ch >= 1 && ch <= m.ChCountM1(u) + 1;
+}
+
+void Reread::ReadPara_setflg()
+{
+    DataModel& m = ctx_.model;
+    MonitorView& view = ctx_.view;
+    if (m.DemoMode != 0) {
+        view.setStatusPanel(1, QString());
+        view.setStatusPanel(3, QString());
+        return;
+    }
+    ClearBuffers(ctx_.comm);
+    const int16_t u = m.ReqUnit;
+    const int16_t ch = m.ReqCh;
+    if (configured(u, ch) && m.ChReread(u, ch) == -1) {
+        view.setStatusPanel(3, ctx_.strings.text(454_sid));
+        if (m.ChEnabled(u, ch) == -1)
+            readChannel(u, ch, Rules::Channel);
+    }
+    view.setStatusPanel(3, QString());
+    m.RereadAfterWrite = 0;
+    if (decltype(m.ChReread)::contains(u, ch))
+        m.ChReread(u, ch) = 0;
+}
+
+void Reread::ReadPara_allsetflg()
+{
+    DataModel& m = ctx_.model;
+    MonitorView& view = ctx_.view;
+    if (m.DemoMode != 0) {
+        view.setStatusPanel(1, QString());
+        view.setStatusPanel(3, QString());
+        return;
+    }
+    ClearBuffers(ctx_.comm);
+    const int16_t u = m.RereadUnit;
+    if (configured(u, 1)) {
+        for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+            if (m.UnitReread(u) != -1)
+                continue;
+            view.setStatusPanel(3, ctx_.strings.text(454_sid));
+            if (m.ChEnabled(u, ch) == -1)
+                readChannel(u, ch, Rules::Unit);
+        }
+    }
+    view.setStatusPanel(3, QString());
+    m.RereadAfterWrite = 0;
+    if (decltype(m.UnitReread)::contains(u))
+        m.UnitReread(u) = 0;
+}
+
+void Reread::readChannel(int16_t u, int16_t ch, Rules rules)
+{
+    DataModel& m = ctx_.model;
+    const int family = m.ModelType(u);
+    if (family != 2)
+        Exchange(ctx_, u, ch, CmdWrite, CmdCode(ItemDataRead), "0001");
+    for (int16_t i = 1; i <= 127; ++i) {
+        const int16_t status = m.Status85(u, ch);
+        const bool takes = rules == Rules::Channel ? ChannelRereadTakes(family, status, i)
+                                                   : UnitRereadTakes(family, status, i);
+        if (IsItemValid(m, u, i) && takes)
+            ReadItem(ctx_, u, ch, i);
+        ctx_.view.setStatusPanel(1, QString());
+    }
+}
+
+} // namespace korvel

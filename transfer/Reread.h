@@ -1,0 +1,32 @@
+// The sequencer's re-reads of setting items 1 to 127: one channel (state 2)
+// or every channel of one unit (state 3), after a key operation, the end of
+// auto-tuning, the controller's own request, or a write that asks for one.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+struct MonitorContext;
+
+class Reread {
+public:
+    explicit Reread(MonitorContext& ctx);
+
+    // Channel (ReqUnit, ReqCh) when its ChReread is -1; clears ChReread and
+    // RereadAfterWrite. A unit or channel outside the configured ones (the
+    // unit itself, channel 0, included) reads nothing and clears the flags.
+    void ReadPara_setflg();
+    // Every enabled channel of RereadUnit while its UnitReread is -1; clears
+    // UnitReread and RereadAfterWrite.
+    void ReadPara_allsetflg();
+
+private:
+    enum class Rules { Channel, Unit };
+    bool configured(int u, int ch) const;
+    void readChannel(int16_t u, int16_t ch, Rules rules);
+
+    MonitorContext& ctx_;
+};
+
+} // namespace korvel
