@@ -2,7 +2,7 @@
 
 #include "core/AnsiText.h"
 #include "core/QuotedComma.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 
 namespace korvel {
 
@@ -129,8 +129,7 @@ void AlarmHistory::setCell(int row, int col, const QString& text)
 
 QString AlarmHistory::unitName(int unit) const
 {
-    const QString digits = QString::number(unit + 10000).right(2);
-    return settings_.get(SettingsSection, QStringLiteral("Chname") + digits, QStringLiteral("Ch") + digits);
+    return ChnameSetting(settings_, unit);
 }
 
 QString AlarmHistory::channelName(int unit, int ch) const

@@ -6,7 +6,7 @@
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
 #include "core/SerialSettings.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "korvel/STDComm.h"
 
 #include <array>
@@ -19,7 +19,6 @@ namespace {
 constexpr std::array<int, 14> TimeoutTable = {100, 200, 300, 400, 500, 600, 700,
                                               800, 900, 1000, 1500, 2000, 3000, 4000};
 
-const QString PortsSection = QStringLiteral("Ports");
 
 // A library call whose error is passed over: the set-up goes on with its next step.
 template <class F>

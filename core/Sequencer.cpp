@@ -12,7 +12,7 @@
 #include "core/PortSetup.h"
 #include "core/ReadDataSet.h"
 #include "core/SettingNumber.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "transfer/Reread.h"
 #include "transfer/Setdata_read.h"
 #include "korvel/STDComm.h"

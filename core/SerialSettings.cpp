@@ -3,7 +3,7 @@
 #include "core/DataModel.h"
 #include "core/Services.h"
 #include "core/SettingNumber.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 
 namespace korvel {
 

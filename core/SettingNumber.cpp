@@ -1,7 +1,7 @@
 #include "core/SettingNumber.h"
 
 #include "core/Services.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 
 namespace korvel {
 

@@ -3,6 +3,8 @@
 // the configured units. The dialog only shows and forwards.
 #pragma once
 
+#include "core/SettingsKeys.h"
+
 #include "core/DataModel.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
@@ -19,9 +21,6 @@ struct UnitChoice {
     int chCountM1 = 0; // channel count - 1 (0..15)
 };
 using UnitChoices = std::array<UnitChoice, UnitCount>;
-
-// The settings-store section that holds every key of the program.
-inline const QString SettingsSection = QStringLiteral("TQV-VKD01M_R103");
 
 class UnitSetup {
 public:

@@ -1,7 +1,7 @@
 #include "core/WindowSettings.h"
 
 #include "core/SettingNumber.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 
 namespace korvel {
 

@@ -5,7 +5,7 @@
 #include "core/PollState.h"
 #include "core/PortSetup.h"
 #include "core/ProgramEnd.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
 #include "core/ui/ControlName.h"
 #include "core/ui/GuardedTimer.h"
@@ -71,14 +71,6 @@ QMenu* namedMenu(QWidget* parent, const char* name)
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
-}
-
-// "Chname" and the channel as two digits, default "Ch" and the same digits.
-QString defaultChannelName(const SettingsStore& settings, int ch)
-{
-    const QString digits = QStringLiteral("%1").arg(ch, 2, 10, QLatin1Char('0'));
-    return settings.get(SettingsSection, QStringLiteral("Chname") + digits,
-                        QStringLiteral("Ch") + digits);
 }
 
 } // namespace
@@ -235,7 +227,7 @@ void MainDisp::fillLists()
     const int unit = page1_->Cmb_VKDNo->currentIndex();
     page1_->Cmb_CHName->clear();
     for (int ch = 1; ch <= model_.ChCountM1(unit) + 1; ++ch) {
-        const QString name = defaultChannelName(settings_, ch);
+        const QString name = ChnameSetting(settings_, ch);
         page1_->Cmb_CHName->addItem(name);
         page2_->label_setdata[std::size_t(ch)]->setText(name);
     }

@@ -37,7 +37,8 @@ SubDisp_set::SubDisp_set(UnitSetup& setup, const Strings& strings,
     cmbVkd_->setObjectName(QStringLiteral("Cmb_VKD"));
     command1_->setObjectName(QStringLiteral("Command1"));
     command3_->setObjectName(QStringLiteral("Command3"));
-    command1_->setAutoDefault(false);
+    // Return confirms, as in the serial-settings dialog.
+    command1_->setDefault(true);
     command3_->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;

@@ -8,7 +8,7 @@
 #include "core/PortSetup.h"
 #include "core/SerialSettings.h"
 #include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "core/ui/LoggingPage.h"
 #include "core/ui/MainDisp.h"
 #include "core/ui/MessageView.h"

@@ -4,7 +4,7 @@
 #include "core/EndAtOnce.h"
 #include "core/IniSettingsStore.h"
 #include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "core/ui/MainDisp.h"
 #include "core/ui/MonitorProgram.h"
 #include "tests/frame/ModalDriver.h"

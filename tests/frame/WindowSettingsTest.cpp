@@ -1,7 +1,7 @@
 // The window state kept between runs and the question at the end.
 #include "core/ProgramEnd.h"
 #include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

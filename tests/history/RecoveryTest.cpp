@@ -3,7 +3,7 @@
 #include "core/PollState.h"
 #include "core/Recovery.h"
 #include "HistoryFixture.h"
-#include "RecordingMonitorView.h"
+#include "tests/support/RecordingMonitorView.h"
 
 #include "SimBus.h"
 
@@ -111,7 +111,7 @@ TEST_F(RecoveryTest, ReleasedThreeSecondsAfterThePollAnswersAgain)
     EXPECT_EQ(log[0].item, "0080");
     EXPECT_TRUE(log[0].data.empty());
     EXPECT_EQ(model->PV(0, 2), 302);
-    EXPECT_EQ(monitor.view.panel(1), "OK");
+    EXPECT_EQ(monitor.plain.panel(1), "OK");
     EXPECT_FALSE(inError(0, 2));
     EXPECT_EQ(poll.ErrLogged(0, 2), 0);
     EXPECT_EQ(poll.ErrChCount, 0);
@@ -179,7 +179,7 @@ TEST_F(RecoveryTest, FailedRecoveryIsRetriedEveryThreeSeconds)
         fault.code = '3';
         fault.times = 2;
         bus.addFault(fault);
-        monitor.view.clear();
+        monitor.plain.clear();
 
         pollFails(0, ch);
         pollAnswers(0, ch);
@@ -190,7 +190,7 @@ TEST_F(RecoveryTest, FailedRecoveryIsRetriedEveryThreeSeconds)
         EXPECT_EQ(poll.RetryCountdown(0, ch), 3);
         EXPECT_EQ(poll.ErrChCount, 1);
         EXPECT_EQ(poll.ErrLogged(0, ch), -1);
-        EXPECT_EQ(monitor.view.panel(1), c.panel);
+        EXPECT_EQ(monitor.plain.panel(1), c.panel);
         if (c.line) {
             EXPECT_EQ(history.HistRow(), rowBefore + 1);
             EXPECT_EQ(history.text(4, rowBefore), c.line);

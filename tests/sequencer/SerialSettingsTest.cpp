@@ -2,7 +2,7 @@
 #include "core/DataModel.h"
 #include "core/SerialSettings.h"
 #include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RecordingHistory.h"
-#include "RecordingMonitorView.h"
+#include "tests/support/RecordingMonitorView.h"
 
 #include "SimBus.h"
 #include "core/DataModel.h"

@@ -3,7 +3,7 @@
 #include "SimFixture.h"
 
 #include "core/CmdCode.h"
-#include "core/UnitSetup.h"
+#include "core/SettingsKeys.h"
 
 namespace korvel::test {
 namespace {

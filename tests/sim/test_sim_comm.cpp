@@ -151,6 +151,11 @@ struct FaultRow {
     int requests;       // attempts the units see
 };
 
+void PrintTo(const FaultRow& row, std::ostream* os)
+{
+    *os << row.what;
+}
+
 class CommFaults : public Comm, public ::testing::WithParamInterface<FaultRow> {};
 
 TEST_P(CommFaults, ReachTheLibraryAsTheirClass)

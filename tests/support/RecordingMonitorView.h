@@ -1,4 +1,4 @@
-// A main window that records what the sequencer showed and asked of it.
+// A main window that records what the logic showed on it and asked of it.
 #pragma once
 
 #include "core/MonitorView.h"
