@@ -94,6 +94,8 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     buildMenus();
     buildStatusBar();
     buildTimers();
+    // Room for all six page tabs and a page of 16 channels.
+    resize(1024, 768);
 }
 
 void MainDisp::buildMenus()
