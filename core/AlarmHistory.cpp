@@ -36,11 +36,12 @@ constexpr int CommErrorOccurred = 425_sid;
 constexpr int CommErrorReleased = 426_sid;
 
 // The separator of a date or time format: its first character that is not
-// part of a field, a quote or a blank ("yyyy/MM/dd" gives '/').
+// part of a field, a quote, a blank or an invisible direction mark
+// ("yyyy/MM/dd" gives '/', "d\u200F/M\u200F/yyyy" too).
 QString separatorOf(const QString& format, QChar fallback)
 {
     for (QChar c : format) {
-        if (!c.isLetterOrNumber() && c != u'\'' && !c.isSpace())
+        if (!c.isLetterOrNumber() && c != u'\'' && !c.isSpace() && c.category() != QChar::Other_Format)
             return QString(c);
     }
     return QString(fallback);

@@ -21,7 +21,10 @@ HistoryFileStart CreateHistoryFile(const ProgramFolder& folder, const Clock& clo
     const QDateTime now = clock.now();
     HistoryFileStart start;
     start.path = folder.filePath(QStringLiteral("History/") + HistoryFileName(now));
-    const QString date = now.date().toString(clock.shortDateFormat());
+    // Invisible direction marks of some formats: no ANSI code page holds
+    // them, and the header would not be written at all.
+    QString date = now.date().toString(clock.shortDateFormat());
+    date.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     const QStringList header = {
         CommaRecord()
             .text(QStringLiteral("VKD-100 Alarm history"))

@@ -277,13 +277,6 @@ void Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
         ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
         ReadDataSet(m, ctx_.comm, ctx_.alarms, reply, u, ch, item);
         p.RetryPending(u, ch) = 0;
-        // A channel still in error whose recovery is not under way gets it
-        // again: it must not stay in error while it answers.
-        if (m.ChCommError(u, ch) == -1 && p.RetryCountdown(u, ch) == 0) {
-            p.RetryCountdown(u, ch) = 3;
-            if (!ctx_.view.timerEnabled(MonitorTimer::Timer6))
-                ctx_.view.setTimerEnabled(MonitorTimer::Timer6, true);
-        }
         break;
     case ReplyClass::Nak:
         ctx_.view.setStatusPanel(1, QStringLiteral("NG"));

@@ -59,6 +59,9 @@ void StartProcedure::Main(StartSteps& steps)
 void StartProcedure::prepareFiles()
 {
     // Folder creation that fails is passed over; the writers report later.
+    // The program folder is the current folder from here on, so that a name
+    // given without a folder lies beside the program.
+    QDir::setCurrent(folder_.path());
     const QDir root(folder_.path());
     const QDate today = clock_.now().date();
     root.mkpath(QStringLiteral("Logging/%1/%2")

@@ -36,8 +36,8 @@ public:
     // dialogs end the start (and the program).
     void Main(StartSteps& steps);
 
-    // The folders Logging/yyyy/MM, History and Setdata where missing, and the
-    // history file with its header.
+    // The program folder made current; the folders Logging/yyyy/MM, History
+    // and Setdata where missing, and the history file with its header.
     void prepareFiles();
 
 private:

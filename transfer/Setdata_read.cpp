@@ -161,7 +161,11 @@ void StartupRead::loadDecimalPoint(int u, int ch)
     DataModel& m = ctx_.model;
     if (m.ModelType(u) != 2 || m.Param(u, ch, ItemInputType) <= 29)
         return;
-    m.DecimalPoint(u, ch) = int16_t(SettingNumber(ctx_.settings, DecimalPointKey(ch), 0, 0, 3));
+    // The key holds whatever DecimalPoint held when it was written; a value
+    // without a rendering is kept as it is, not turned into another one.
+    m.DecimalPoint(u, ch) = int16_t(SettingNumber(ctx_.settings, DecimalPointKey(ch), 0,
+                                                  std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
     m.Param(u, ch, ItemDecimalPoint) = m.DecimalPoint(u, ch);
 }
 

@@ -1,5 +1,9 @@
 #include "ReplyFields.h"
 
+#include "ComErrors.h"
+
+#include <cstdint>
+
 namespace korvel {
 
 namespace {
@@ -98,7 +102,11 @@ int16_t isDataNum(const std::string& reply)
     const Body b = bodyOf(reply);
     if (!b.valid || b.width == 0 || b.text.size() % b.width != 0)
         return 0;
-    return static_cast<int16_t>(b.text.size() / b.width);
+    // The count is 16-bit: a longer text is an overflow, not a wrapped count.
+    const size_t groups = b.text.size() / b.width;
+    if (groups > static_cast<size_t>(INT16_MAX))
+        raiseError(ErrOverflow);
+    return static_cast<int16_t>(groups);
 }
 
 } // namespace korvel

@@ -83,6 +83,8 @@ int configureDevice(int fd, const LineSettings& s)
 
 void closeDevice(int fd)
 {
+    // Output that flow control holds back would make close() wait for it.
+    ::tcflush(fd, TCOFLUSH);
     // A pseudo-terminal keeps the exclusive flag while its other side lives.
     ::ioctl(fd, TIOCNXCL);
     ::flock(fd, LOCK_UN);

@@ -20,8 +20,19 @@ void yieldIfWanted(const AttemptContext& ctx)
         ctx.yield();
 }
 
+// Lets the time run out without touching the device; while the host wants
+// its events processed, it is called at the usual interval.
+void idleUntil(const AttemptContext& ctx, Millis deadline)
+{
+    const bool yielding = !ctx.eventsCheck && ctx.yield;
+    for (Millis now = nowMs(); now < deadline; now = nowMs()) {
+        sleepUntilMs(yielding ? std::min(deadline, now + kYieldIntervalMs) : deadline);
+        yieldIfWanted(ctx);
+    }
+}
+
 // Waits for input until the deadline without spinning. A broken device is
-// slept on until the deadline.
+// idled on until the deadline.
 void waitForInput(const AttemptContext& ctx, Millis deadline)
 {
     Millis left = deadline - nowMs();
@@ -30,7 +41,7 @@ void waitForInput(const AttemptContext& ctx, Millis deadline)
     if (!ctx.eventsCheck && ctx.yield)
         left = std::min(left, kYieldIntervalMs);
     if (ctx.port.waitInput(static_cast<int>(left)) == SerialPort::WaitResult::Broken)
-        sleepUntilMs(deadline);
+        idleUntil(ctx, deadline);
 }
 
 // After that item's reply the device keeps talking: read and discard until
@@ -69,7 +80,7 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
     ctx.outputBuffer = frame.text;
     if (!port.output(frame.text, deadline)) {
         // The device refused the frame (unplugged): no reply can come.
-        sleepUntilMs(deadline);
+        idleUntil(ctx, deadline);
         return {};
     }
     if (rtu)

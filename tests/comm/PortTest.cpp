@@ -289,3 +289,66 @@ TEST(Port, PseudoTerminalGoesRawWhateverItsCharacterSize)
 }
 
 } // namespace
+
+namespace {
+
+// What the open sets on the device. A pseudo-terminal holds the speed, the
+// stop bits, the odd-parity flag and the handshaking, though not the
+// character size or parity enable.
+struct LineCase {
+    const char* name;
+    std::string baud, parity, stopBits, flow;
+    speed_t speed;
+    bool odd, twoStops, rtsCts, xonXoff;
+};
+
+TEST(Port, OpenAppliesTheLineSettings)
+{
+    const LineCase cases[] = {
+        {"Defaults", "9600", "EVEN", "1", "NONE", B9600, false, false, false, false},
+        {"Slow", "2400", "odd", "2", "XON/XOFF", B2400, true, true, false, true},
+        {"Medium", "4800", "None", "1", "RTS/CTS", B4800, false, false, true, false},
+        {"Fast", "19200", "EVEN", "2", "BOTH", B19200, false, true, true, true},
+    };
+    PtyPair pty;
+    for (const LineCase& lc : cases) {
+        auto c = commOn(pty.slavePath());
+        c->setBaudRate(lc.baud);
+        c->setPality(lc.parity);
+        c->setStopBit(lc.stopBits);
+        c->setFlow(lc.flow);
+        ASSERT_TRUE(c->PortOpen()) << lc.name;
+        termios t{};
+        ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
+        EXPECT_EQ(::cfgetospeed(&t), lc.speed) << lc.name;
+        EXPECT_EQ(::cfgetispeed(&t), lc.speed) << lc.name;
+        EXPECT_EQ((t.c_cflag & PARODD) != 0, lc.odd) << lc.name;
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, lc.twoStops) << lc.name;
+        EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, lc.rtsCts) << lc.name;
+        EXPECT_EQ((t.c_iflag & IXON) != 0, lc.xonXoff) << lc.name;
+        EXPECT_EQ((t.c_iflag & IXOFF) != 0, lc.xonXoff) << lc.name;
+        c->PortClose();
+    }
+}
+
+// Flow reaches the open port at once; a refused text leaves it as it was.
+TEST(Port, FlowReachesTheOpenPortAtOnce)
+{
+    PtyPair pty;
+    auto c = commOn(pty.slavePath());
+    ASSERT_TRUE(c->PortOpen());
+    const auto handshaking = [&] {
+        termios t{};
+        ::tcgetattr(pty.slave(), &t);
+        return std::pair((t.c_cflag & CRTSCTS) != 0, (t.c_iflag & IXON) != 0);
+    };
+    EXPECT_EQ(handshaking(), std::pair(false, false));
+    c->setFlow("RTS/CTS");
+    EXPECT_EQ(handshaking(), std::pair(true, false));
+    EXPECT_EQ(errorOf([&] { c->setFlow("BOTH "); }), korvel::ErrFlow);
+    EXPECT_EQ(handshaking(), std::pair(true, false));
+    c->setFlow("XON/XOFF");
+    EXPECT_EQ(handshaking(), std::pair(false, true));
+}
+
+} // namespace

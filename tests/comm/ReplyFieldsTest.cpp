@@ -2,6 +2,8 @@
 #include "FakeDevice.h"
 #include "ReplyFields.h"
 
+#include <korvel/STDComm.h>
+
 #include <gtest/gtest.h>
 
 using namespace korvel;
@@ -83,6 +85,27 @@ TEST(ReplyFields, WideGroupNeedsTwentySevenCharacters)
     const std::string reply = stdReply(6, " !!0080" + d16);
     ASSERT_EQ(reply.size(), 27u);
     EXPECT_EQ(getNData(reply, 2), reply.substr(16, 8));
+}
+
+} // namespace
+
+namespace {
+
+// isDataNum is 16-bit: a count that does not fit is an overflow, never a
+// wrapped or negative count.
+TEST(ReplyFields, GroupCountBeyondSixteenBitsIsAnOverflow)
+{
+    const auto readReply = [](size_t groups) { return stdReply(6, " ! 0080" + std::string(groups * 4, '0')); };
+    EXPECT_EQ(isDataNum(readReply(32767)), 32767);
+    for (size_t groups : {32768u, 65537u}) {
+        try {
+            const int16_t n = isDataNum(readReply(groups));
+            ADD_FAILURE() << groups << " groups counted as " << n;
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.number(), ErrOverflow);
+        }
+    }
+    EXPECT_EQ(getNData(readReply(40000), 40000), "0000");
 }
 
 } // namespace

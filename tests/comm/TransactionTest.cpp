@@ -1,7 +1,10 @@
 // Exchanges end to end against a scripted device on a pseudo-terminal.
 #include "CommFixture.h"
 
+#include <atomic>
 #include <cctype>
+#include <csignal>
+#include <pthread.h>
 #include <chrono>
 #include <sys/ioctl.h>
 #include <ctime>
@@ -78,6 +81,46 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NakToReadEndsWhateverItsItem", stdReply(NAK, " 5"), stdReply(NAK, " 5")},
         ReplyCase{"LowerCaseSumIsACheckFailure", withLowerCaseSum(kReply), ESC}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+struct EchoCase {
+    const char* name;
+    std::string cmd;
+    bool echoTested; // the reply must echo the item asked for
+};
+
+void PrintTo(const EchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ItemEcho : public CommOnPty, public testing::WithParamInterface<EchoCase> {};
+
+// Reads (a blank) and the command with code 34 wait for the reply that echoes
+// their item; every other command takes the first reply.
+TEST_P(ItemEcho, DecidesWhichReplyEndsTheWait)
+{
+    const std::string cmd = GetParam().cmd;
+    const std::string other = stdReply(ACK, " !" + cmd + "00811234");
+    const std::string own = stdReply(ACK, " !" + cmd + "00805678");
+    answer([other, own](size_t, const std::string&) { return std::vector<Chunk>{{other + own}}; });
+    EXPECT_EQ(comm->RWcomm(" ", "!", cmd, "0080", "", 1), GetParam().echoTested ? own : other);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandTypes, ItemEcho,
+                         testing::Values(EchoCase{"Read", " ", true}, EchoCase{"Code34", "\"", true},
+                                         EchoCase{"Write", "P", false}, EchoCase{"SpecialA", "a", false},
+                                         EchoCase{"SpecialQ", "q", false}, EchoCase{"Code33", "!", false}),
+                         [](const testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
+// Characters that keep arriving do not move the attempt's deadline.
+TEST_F(Exchange, DeadlineIsFixedWhileNoiseKeepsArriving)
+{
+    comm->setTimeOut(200);
+    answer([](size_t, const std::string&) { return std::vector<Chunk>(150, Chunk{"z", 20}); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(1), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+}
 
 TEST_F(Exchange, WrongItemEchoAloneTimesOut)
 {
@@ -219,6 +262,56 @@ TEST_F(Exchange, VanishedDeviceGivesEmptyWithoutSpinning)
     EXPECT_LT(threadCpuSeconds() - cpu, wall / 2);
     comm->PortClose();
     EXPECT_EQ(comm->getCommID(), -1);
+}
+
+// The host's window keeps its events while an exchange waits on a device that
+// has gone, as it does while waiting on a live one.
+TEST_F(Exchange, VanishedDeviceStillYieldsToTheHost)
+{
+    int yields = 0;
+    comm->setYieldCallback([&] { ++yields; });
+    comm->setEventsCheck(false);
+    comm->setTimeOut(200);
+    pty.closeMaster();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuSeconds();
+    EXPECT_EQ(read(1), "");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(yields, 2);
+    EXPECT_LT(threadCpuSeconds() - cpu, wall / 2);
+}
+
+void onSignal(int) {}
+
+// Signals that interrupt poll() neither end the wait early nor make it spin.
+TEST_F(Exchange, SignalsDoNotCutTheWaitShort)
+{
+    struct sigaction action {};
+    action.sa_handler = onSignal; // no SA_RESTART: poll() returns EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    comm->setTimeOut(300);
+    answer([](size_t, const std::string&) { return std::vector<Chunk>{}; });
+    const pthread_t waiter = pthread_self();
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done) {
+            pthread_kill(waiter, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuSeconds();
+    const std::string reply = read(1);
+    const double busy = threadCpuSeconds() - cpu;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    done = true;
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(reply, "");
+    // The deadline is taken on a millisecond clock.
+    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    EXPECT_LT(busy, std::chrono::duration<double>(waited).count() / 2);
 }
 
 TEST_F(Exchange, ModbusRtuAddressBeyondOneByteSendsNothing)

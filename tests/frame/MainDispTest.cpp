@@ -202,8 +202,12 @@ TEST_F(MainDispTest, PageControlsAreCaptionedFromTheStringTable)
         EXPECT_EQ(caption(QStringLiteral("Lbl_Error_%1").arg(ch)), "Communication error");
     for (const char* box : {"Text_readmsg3", "Text_readmsg4", "Text_readmsg5"})
         EXPECT_EQ(caption(box), "The controller is being operated with key. Setting value cannot be changed.");
+    const char* unitItemButtons[] = {"PV logging", "SV logging", "MV1 logging", "Status logging",
+                                     "Auto-start", "Start time setting\n", "End time setting\n",
+                                     "Logging cycle", "External operation input priority",
+                                     "Logging Start/Stop", "MV2 logging"};
     for (int i = 1; i <= 11; ++i)
-        EXPECT_EQ(caption(QStringLiteral("Cmd_VKD_%1").arg(i)), strings.text(179 + i));
+        EXPECT_EQ(caption(QStringLiteral("Cmd_VKD_%1").arg(i)), unitItemButtons[i - 1]) << i;
 
     const auto* cycle = child<QComboBox>("Logging_time");
     QStringList cycles;

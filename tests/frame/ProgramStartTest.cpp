@@ -12,6 +12,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,7 +38,11 @@ protected:
         program_ = std::make_unique<MonitorProgram>(settings, strings, clock, program.folder(),
                                                     endAtOnce, [this](int code) { ends.append(code); });
     }
-    void TearDown() override { program_.reset(); }
+    void TearDown() override
+    {
+        program_.reset();
+        QDir::setCurrent(startFolder_); // the start made the program folder current
+    }
 
     static void clickOk(QWidget* dialog) { ModalDriver::click(dialog, "Command1"); }
     static void demoOk(QWidget* dialog)
@@ -52,6 +57,7 @@ protected:
     EndAtOnce endAtOnce;       // only registers the port here; the end is recorded
     QList<int> ends;
     std::unique_ptr<MonitorProgram> program_;
+    const QString startFolder_ = QDir::currentPath();
 };
 
 TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWindow)

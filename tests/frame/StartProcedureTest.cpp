@@ -68,6 +68,10 @@ private:
 
 class StartProcedureTest : public MonitorTest {
 protected:
+    // The start makes the program folder the current folder; the test's own comes back.
+    void TearDown() override { QDir::setCurrent(startFolder); }
+
+    const QString startFolder = QDir::currentPath();
     StringTable strings{Language::English};
     MemorySettingsStore settings;
     RecordingView view;
@@ -106,6 +110,7 @@ TEST_F(StartProcedureTest, FilesExistBeforeTheFirstDialog)
 {
     RecordingSteps steps;
     steps.atUnitSetup = [&] {
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(program.path()).canonicalPath());
         EXPECT_TRUE(QFileInfo(program.filePath("Logging/2006/07")).isDir());
         EXPECT_TRUE(QFileInfo(program.filePath("Setdata")).isDir());
         EXPECT_EQ(fileBytes(historyFile("His_2006_7_4_9_5.txt")), Header20060704);

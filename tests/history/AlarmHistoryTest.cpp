@@ -98,11 +98,13 @@ TEST_F(HistoryTest, SeparatorsComeFromTheLocaleFormats)
         {"M/d/yy", "h:mm:ss AP", "2006/7/4", "9:5:7 AM"},
         {"yyyy-MM-dd", "HH:mm:ss", "2006-7-4", "9:5:7 AM"},
         {"yyyyMMdd", "HHmmss", "2006/7/4", "9:5:7 AM"}, // no separator at all
+        {"d\u200F/M\u200F/yyyy", "h:mm:ss AP", "2006/7/4", "9:5:7 AM"}, // right-to-left marks
+        {"yyyy/MM/dd", "H\u6642mm\u5206ss\u79D2", "2006/7/4", "9:5:7 AM"}, // Japanese long time
     };
     int row = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
-        clock.setFormats(QString::fromLatin1(c.date), QString::fromLatin1(c.time));
+        clock.setFormats(QString::fromUtf8(c.date), QString::fromUtf8(c.time));
         history.History_Write(QStringLiteral("UPS"), 0, 1, 0);
         EXPECT_EQ(history.text(0, row), QString::fromLatin1(c.dateText));
         EXPECT_EQ(history.text(1, row), QString::fromLatin1(c.timeText));

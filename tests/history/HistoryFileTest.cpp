@@ -39,9 +39,22 @@ TEST_F(HistoryFileTest, StartWritesTheTwoHeaderLines)
 
 TEST_F(HistoryFileTest, HeaderDateInTheShortDateFormat)
 {
-    clock.setFormats(QStringLiteral("d.M.yy"), QStringLiteral("HH:mm:ss"));
-    const HistoryFileStart start = CreateHistoryFile(folder(), clock, Language::English);
-    EXPECT_TRUE(fileBytes(start.path).startsWith("\"VKD-100 Alarm history\",\"    Data  : 4.7.06\"\r\n"));
+    const struct {
+        const char* format;
+        const char* date;
+    } cases[] = {
+        {"d.M.yy", "4.7.06"},
+        {"d\u200F/M\u200F/yyyy", "4/7/2006"}, // right-to-left marks are left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        QFile::remove(dir.path() + QStringLiteral("/History/His_2006_7_4_9_5.txt"));
+        clock.setFormats(QString::fromUtf8(c.format), QStringLiteral("HH:mm:ss"));
+        const HistoryFileStart start = CreateHistoryFile(folder(), clock, Language::English);
+        EXPECT_TRUE(start.written.ok()) << start.written.error.toStdString();
+        EXPECT_EQ(fileBytes(start.path), QByteArray("\"VKD-100 Alarm history\",\"    Data  : ") + c.date
+                                             + "\"\r\n\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n");
+    }
 }
 
 // A second start in the same minute adds its header after the first run's

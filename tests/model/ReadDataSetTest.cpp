@@ -184,6 +184,30 @@ TEST_F(ReadDataSetTest, ChannelItemWithChannelZeroStoresNothing)
     EXPECT_EQ(model->Param(0, 0, 161), 0);
 }
 
+// Any index outside the arrays' bounds stores nothing and runs no follow-up.
+TEST_F(ReadDataSetTest, IndexesOutsideTheBoundsStoreNothing)
+{
+    const struct {
+        int unit, ch, item;
+    } cases[] = {
+        {95, 1, 1},    {-1, 1, 1},    {0, 17, 1},    {0, -1, 1},   {0, 1, 384},  {0, 1, -1},
+        {95, 1, 128},  {0, 17, 128},  {95, 1, 133},  {0, 17, 133}, {-1, 1, 161}, {0, 17, 161},
+        {95, 0, 128},  {0, 17, 162},  {94, 17, 137},
+    };
+    const auto before = std::make_unique<DataModel>();
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(read("1234", c.unit, c.ch, c.item)) << c.unit << '/' << c.ch << '/' << c.item;
+    }
+    EXPECT_TRUE(alarms.calls.empty());
+    EXPECT_TRUE(model->Param == before->Param);
+    EXPECT_TRUE(model->PV == before->PV);
+    EXPECT_TRUE(model->Status85 == before->Status85);
+    EXPECT_TRUE(model->OptionA1 == before->OptionA1);
+    EXPECT_TRUE(model->OptionFlag == before->OptionFlag);
+    EXPECT_TRUE(model->StatusA2 == before->StatusA2);
+    EXPECT_TRUE(model->CT2_T2 == before->CT2_T2);
+}
+
 TEST_F(ReadDataSetTest, OptionWordIsUnpackedByTheUnitsFamily)
 {
     model->ModelType(0) = 0;

@@ -319,21 +319,6 @@ TEST_F(PollTest, PortLostUnderThePollCountsAsNoReply)
     EXPECT_EQ(model.SeqState, 1);
 }
 
-TEST_F(PollTest, AnsweringChannelInErrorGetsItsRecoveryAgain)
-{
-    configure({{0, 0, 1, 1}});
-    startMonitor();
-    model.ChCommError(0, 1) = -1;
-    poll.ErrChCount = 1;
-    poll.RetryPending(0, 1) = -1;
-    poll.RetryCountdown(0, 1) = 0;
-    view.setTimerEnabled(MonitorTimer::Timer6, false);
-    pollAtPhase(0);
-    EXPECT_EQ(poll.RetryPending(0, 1), 0);
-    EXPECT_EQ(poll.RetryCountdown(0, 1), 3);
-    EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer6));
-}
-
 TEST_F(PollTest, RefusedAndCorruptedReads)
 {
     configure({{0, 0, 1, 1}});
@@ -383,6 +368,59 @@ TEST_F(PollTest, SilentUnitProbeStillPollsTheChannel)
     EXPECT_TRUE(view.commErrorBox);
     EXPECT_EQ(model.CommErrFlag, 0) << "the channel read answered after it";
     EXPECT_EQ(view.panel(1), "OK");
+}
+
+TEST_F(PollTest, PanelOneShowsTheLastExchangeOfTheStep)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    view.plain.clear();
+    pollAtPhase(0);
+    QStringList panel1;
+    for (const auto& e : view.plain.panelLog())
+        if (e.first == 1)
+            panel1 << e.second;
+    // unit probe, cleared; channel probe, cleared; cleared before the read; the read
+    EXPECT_EQ(panel1, (QStringList{"OK", "", "OK", "", "", "OK"}));
+}
+
+TEST_F(PollTest, SilentChannelProbeShowsNoErrorBox)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    sim::Fault f;
+    f.target = sim::Target::WriteProbe;
+    f.unit = 0;
+    f.channel = 1;
+    f.action = sim::Action::Silent;
+    bus.addFault(f);
+    takeRequests();
+    const int shows = view.commErrorBoxShows;
+    pollAtPhase(0);
+    EXPECT_EQ(requests(), (std::vector<Req>{WriteProbe(0, 0), WriteProbe(0, 1), Read(0, 1, "0080")}));
+    EXPECT_EQ(view.commErrorBoxShows, shows);
+    EXPECT_EQ(model.CommErrFlag, 0);
+    EXPECT_EQ(model.ChCommError(0, 1), 0);
+    EXPECT_TRUE(history.lines.empty());
+}
+
+TEST_F(PollTest, SilentUnitItemMarksNoChannel)
+{
+    configure({{0, 0, 1, 1}});
+    bus.setItem(0, 1, 128, 30);
+    startMonitor();
+    bus.addFault(silentReads(0, 0));
+    view.commErrorBox = false;
+    pollAtPhase(11);
+    EXPECT_TRUE(view.commErrorBox);
+    EXPECT_EQ(model.CommErrFlag, -1);
+    EXPECT_EQ(model.ChCommError(0, 1), 0);
+    EXPECT_EQ(poll.ErrChCount, 0);
+    EXPECT_EQ(poll.RetryCountdown(0, 1), 0);
+    EXPECT_EQ(model.PV(0, 1), 30);
+    EXPECT_TRUE(view.errorMarks.isEmpty());
+    EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer6));
+    EXPECT_TRUE(history.lines.empty());
 }
 
 } // namespace

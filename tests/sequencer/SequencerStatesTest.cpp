@@ -229,5 +229,49 @@ TEST_F(SequencerStatesTest, CommunicationErrorBoxHidesWhenAllIsWell)
     }
 }
 
+// Records when, counted in requests on the line, the start-up step closed the
+// splash, refreshed the page, resumed logging and started the chart.
+class OrderView : public RecordingMonitorView {
+public:
+    explicit OrderView(const sim::SimBus& bus) : bus_(bus) {}
+    void closeSplashAndShowMain() override { mark("splash"); }
+    void refreshPage() override { mark("refresh"); }
+    void startLogging() override { mark("logging"); }
+    void chartAutoRun() override { mark("chart"); }
+    std::vector<std::pair<std::string, std::size_t>> events;
+
+private:
+    void mark(const std::string& what) { events.push_back({what, bus_.logSize()}); }
+    const sim::SimBus& bus_;
+};
+
+TEST_F(SequencerStatesTest, StartupStepOrder)
+{
+    configure({{0, 0, 1, 1}, {1, 0, 1, 1}});
+    settings.set(SettingsSection, "log_start", "1");
+    OrderView order(bus);
+    order.logBoxTicked = {1};
+    order.chartWasRunning = true;
+    MonitorContext c{model, poll, *com, settings, strings, order, history, alarms};
+    PortSetup p{c, choice};
+    StartupRead s{c};
+    Reread r{c};
+    Sequencer q{c, p, s, r};
+    bus.start();
+    p.communicate();
+    ASSERT_EQ(model.SeqState, 0);
+    q.Timer1_Timer();
+
+    // The read first, then one poll step for the ticked unit, logging, one
+    // more poll step, and the chart last.
+    ASSERT_EQ(order.events.size(), 5u);
+    const std::size_t read = order.events[0].second;
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"splash", read}, {"refresh", read + 3}, {"logging", read + 3}, {"refresh", read + 6}, {"chart", read + 6}};
+    EXPECT_EQ(order.events, expected);
+    EXPECT_EQ(bus.logSize(), read + 6);
+    EXPECT_EQ(model.SeqState, 1);
+}
+
 } // namespace
 } // namespace korvel::test

@@ -3,7 +3,10 @@
 #include "SimFixture.h"
 
 #include "core/CmdCode.h"
+#include "core/OptionFlags.h"
 #include "core/SettingsKeys.h"
+
+#include <algorithm>
 
 namespace korvel::test {
 namespace {
@@ -157,16 +160,27 @@ TEST_F(StartupReadTest, FamilyTwoDecimalPointFromTheSettings)
     EXPECT_EQ(model.Param(0, 3, 26), 5);
 }
 
-TEST_F(StartupReadTest, DecimalPointNotANumberReadsAsZero)
+TEST_F(StartupReadTest, DecimalPointAsStored)
 {
-    configure({{0, 2, 1, 1}});
+    struct Row {
+        const char* stored;
+        int16_t loaded;
+    };
+    // What this system wrote comes back unchanged, also a value that has no
+    // rendering; a text that is no 16-bit number reads as 0.
+    const Row rows[] = {{"two", 0}, {"5", 5}, {"-1", -1}, {"70000", 0}};
+    configure({{0, 2, 4, 4}});
     valid(0, {68});
-    bus.setItem(0, 1, 68, 35);
-    settings.set(SettingsSection, "Decimalpoint002", "two");
-    model.Param(0, 1, 26) = 3;
+    for (int ch = 1; ch <= 4; ++ch) {
+        bus.setItem(0, ch, 68, 35);
+        settings.set(SettingsSection, DecimalPointKey(ch), rows[ch - 1].stored);
+        model.Param(0, ch, 26) = 3;
+    }
     startMonitor();
-    EXPECT_EQ(model.DecimalPoint(0, 1), 0);
-    EXPECT_EQ(model.Param(0, 1, 26), 0);
+    for (int ch = 1; ch <= 4; ++ch) {
+        EXPECT_EQ(model.DecimalPoint(0, ch), rows[ch - 1].loaded) << rows[ch - 1].stored;
+        EXPECT_EQ(model.Param(0, ch, 26), rows[ch - 1].loaded) << rows[ch - 1].stored;
+    }
 }
 
 TEST_F(StartupReadTest, ChannelProbeAnsweredByNakEnablesTheChannel)
@@ -216,6 +230,67 @@ TEST_F(StartupReadTest, DemonstrationFillsFromTheModelTables)
     EXPECT_EQ(view.panel(1), "");
     EXPECT_EQ(view.panel(3), "");
 }
+
+TEST_F(StartupReadTest, FamilyOneSpecialReadTakesOnlyTheRatingBits)
+{
+    configure({{0, 1, 1, 1}});
+    bus.setSpecialAddress(0, "FBB0");
+    bus.setItem(0, 1, 161, 0x0040);
+    bus.setSpecialWord(0, 1, 0xFFFF);
+    startMonitor();
+
+    const std::vector<Req> all = requests();
+    const auto access = std::find(all.begin(), all.end(), Write(0, 1, "0000", "A55A"));
+    ASSERT_NE(access, all.end());
+    ASSERT_GE(all.end() - access, 3);
+    EXPECT_EQ(access[1], (Req{0, 1, 'a', "FBB0", ""}));
+    EXPECT_EQ(access[2], (Req{0, 1, 'q', "0000", "0000"}));
+    EXPECT_FALSE(bus.accessOpen(0, 1));
+    EXPECT_EQ(model.OptionA1(0, 1), 0x0640) << "bits 9 and 10 only";
+
+    DataModel unpacked;
+    unpacked.ModelType(0) = 1;
+    unpacked.OptionA1(0, 1) = 0x0040;
+    UnpackOptionFlags(unpacked, 0, 1);
+    for (int k = 0; k < OptionFlagCount; ++k)
+        EXPECT_EQ(model.OptionFlag(0, 1, k), unpacked.OptionFlag(0, 1, k)) << "flag " << k;
+    EXPECT_TRUE(history.lines.empty());
+}
+
+// The "a" read of the special read not answered with ACK.
+struct SpecialReply {
+    sim::Action action;
+    bool errorBox;
+};
+
+class SpecialReadReplies : public SimFixture, public ::testing::WithParamInterface<SpecialReply> {};
+
+TEST_P(SpecialReadReplies, OptionWordKeptAndNoHistory)
+{
+    configure({{0, 0, 1, 1}});
+    bus.setItem(0, 1, 161, 0x0040);
+    bus.setSpecialWord(0, 1, 0x0600);
+    sim::Fault f;
+    f.target = sim::Target::Special;
+    f.action = GetParam().action;
+    f.code = '2';
+    f.skip = 1; // the access code passes
+    f.times = 1;
+    bus.addFault(f);
+    startMonitor();
+
+    EXPECT_EQ(model.OptionA1(0, 1), 0x0040);
+    EXPECT_TRUE(history.lines.empty());
+    EXPECT_EQ(view.commErrorBoxShows > 0, GetParam().errorBox);
+    const std::vector<Req> all = requests();
+    EXPECT_NE(std::find(all.begin(), all.end(), Req{0, 1, 'q', "0000", "0000"}), all.end())
+        << "the special read goes on to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SpecialReadReplies,
+                         ::testing::Values(SpecialReply{sim::Action::Nak, false},
+                                           SpecialReply{sim::Action::BadSum, false},
+                                           SpecialReply{sim::Action::Silent, true}));
 
 } // namespace
 } // namespace korvel::test

@@ -10,6 +10,10 @@
 
 namespace korvel::sim {
 
+namespace {
+constexpr long kIdleCheckMs = 500;
+} // namespace
+
 SimBus::SimBus()
     : start_(Clock::now())
     , lineFree_(start_)
@@ -72,8 +76,9 @@ void SimBus::serve()
     std::deque<Pending> out;
     bool blocked = false;
     for (;;) {
-        timespec wait{};
-        timespec* timeout = nullptr;
+        // Idle, the bus wakes now and then to free a device left exclusive.
+        timespec wait{kIdleCheckMs / 1000, (kIdleCheckMs % 1000) * 1000000L};
+        timespec* timeout = out.empty() ? &wait : nullptr;
         if (!out.empty() && !blocked) {
             const auto left = std::max(out.front().due - Clock::now(), Clock::duration::zero());
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -83,8 +88,13 @@ void SimBus::serve()
         }
         pollfd fds[2] = {{pty_.master(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0},
                          {wake_, POLLIN, 0}};
-        if (ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR)
+        const int ready = ppoll(fds, 2, timeout, nullptr);
+        if (ready < 0 && errno != EINTR)
             return;
+        if (ready == 0 && out.empty()) {
+            pty_.releaseStaleExclusive();
+            continue;
+        }
         if (fds[1].revents & POLLIN)
             return;
         if (fds[0].revents & POLLIN) {
@@ -121,6 +131,7 @@ void SimBus::handle(const Frame& frame, std::deque<Pending>& out)
         }
         lineFree_ = t;
         log_.push_back(plan.entry);
+        trimLog();
         copy = plan.entry;
         callback = onLog_;
     }
@@ -318,7 +329,7 @@ std::string SimBus::clearCode() const
 std::vector<LogEntry> SimBus::log() const
 {
     std::lock_guard lock(mutex_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 std::size_t SimBus::logSize() const
@@ -332,6 +343,21 @@ void SimBus::clearLog()
     std::lock_guard lock(mutex_);
     logBase_ += log_.size();
     log_.clear();
+}
+
+void SimBus::trimLog()
+{
+    while (logLimit_ > 0 && log_.size() > logLimit_) {
+        log_.pop_front();
+        ++logBase_;
+    }
+}
+
+void SimBus::setLogLimit(std::size_t entries)
+{
+    std::lock_guard lock(mutex_);
+    logLimit_ = entries;
+    trimLog();
 }
 
 bool SimBus::waitForLog(std::size_t count, std::chrono::milliseconds timeout) const

@@ -84,6 +84,9 @@ public:
     std::vector<LogEntry> log() const;
     std::size_t logSize() const;
     void clearLog();
+    // Keep only the newest `entries` (0: all, the default). For long runs such
+    // as the standalone program's, which would otherwise grow without end.
+    void setLogLimit(std::size_t entries);
     // True once the log holds `count` entries; false after the timeout.
     bool waitForLog(std::size_t count, std::chrono::milliseconds timeout) const;
     // Called on the serving thread for each new entry, outside the bus's lock.
@@ -101,6 +104,7 @@ private:
     void handle(const Frame& frame, std::deque<Pending>& out);
     void flush(std::deque<Pending>& out, bool& blocked);
     int64_t usSince(Clock::time_point t) const;
+    void trimLog(); // the caller holds mutex_
 
     SimPty pty_;
     int wake_ = -1; // eventfd that stops the serving thread
@@ -108,8 +112,9 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable logged_;
     SimResponder responder_;
-    std::vector<LogEntry> log_;
+    std::deque<LogEntry> log_;
     std::size_t logBase_ = 0; // serial number of log_[0]
+    std::size_t logLimit_ = 0;
     Clock::time_point start_;
     Clock::time_point lineFree_;
     std::function<void(const LogEntry&)> onLog_;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +52,18 @@ SimPty::~SimPty()
         ::close(slave_);
     if (master_ >= 0)
         ::close(master_);
+}
+
+void SimPty::releaseStaleExclusive()
+{
+    int exclusive = 0;
+    if (::ioctl(slave_, TIOCGEXCL, &exclusive) != 0 || !exclusive)
+        return;
+    // A living owner holds the lock for as long as the flag is its own.
+    if (::flock(slave_, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::ioctl(slave_, TIOCNXCL);
+    ::flock(slave_, LOCK_UN);
 }
 
 } // namespace korvel::sim

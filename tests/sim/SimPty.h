@@ -17,6 +17,12 @@ public:
     int master() const { return master_; }
     const std::string& slavePath() const { return path_; }
 
+    // A client that dies without closing its port leaves the slave exclusive,
+    // and it stays so while we hold the slave open: only root could open it
+    // again. A serial adapter is free once its owner is gone, so the flag is
+    // cleared when it is set and no one holds the device's lock any more.
+    void releaseStaleExclusive();
+
 private:
     int master_ = -1;
     // Held open so that the master never sees a hang-up between the clients'

@@ -82,6 +82,9 @@ int main(int argc, char** argv)
     try {
         korvel::sim::SimBus bus;
         korvel::sim::loadScenarioFile(bus, scenario);
+        // Nobody reads the log here; --log prints each line as it comes. Keep
+        // a little of it so that days of polling cannot fill the memory.
+        bus.setLogLimit(1000);
         Link link;
         if (!linkPath.empty()) {
             struct stat st{};

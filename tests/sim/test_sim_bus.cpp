@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace korvel::sim;
 using korvel::sim::test::RawClient;
@@ -209,6 +213,66 @@ TEST_F(Bus, ClearLogStartsAfresh)
     ASSERT_EQ(bus.logSize(), 1u);
     EXPECT_EQ(bus.log()[0].cmd, 'P');
     EXPECT_GE(bus.log()[0].sentUs, bus.log()[0].receivedUs);
+}
+
+TEST_F(Bus, ALimitedLogKeepsOnlyTheNewestEntries)
+{
+    // A bus left serving for days must not keep every request it ever saw.
+    bus.setLogLimit(3);
+    const char* items[] = {"0001", "0002", "0003", "0004", "0005", "0006", "0007", "0008"};
+    for (const char* item : items)
+        ASSERT_EQ(client.exchange(request(' ', '!', ' ', item)).substr(0, 1), ACK) << item;
+    const auto log = bus.log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(bus.logSize(), 3u);
+    EXPECT_EQ(log[0].item, "0006");
+    EXPECT_EQ(log[1].item, "0007");
+    EXPECT_EQ(log[2].item, "0008");
+    EXPECT_GE(log[2].sentUs, log[2].receivedUs) << "the answer is still noted on its own entry";
+}
+
+// Whether the device is exclusive, seen through a fresh descriptor; false
+// while it cannot be opened (a user other than root gets EBUSY then).
+bool freeAgainWithin(const std::string& path, std::chrono::milliseconds bound)
+{
+    const auto deadline = Clock::now() + bound;
+    while (Clock::now() < deadline) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            int exclusive = 1;
+            const bool asked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+            ::close(fd);
+            if (asked && !exclusive)
+                return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+TEST_F(Bus, ADeviceLeftExclusiveByAClientThatDiedIsFreedAgain)
+{
+    // A serial adapter is free again once its owner has gone, however it went.
+    const int fd = ::open(bus.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
+    ::close(fd); // no TIOCNXCL: the way a killed process leaves it
+    EXPECT_TRUE(freeAgainWithin(bus.devicePath(), 5s));
+}
+
+TEST_F(Bus, ALiveOwnerKeepsTheDeviceExclusive)
+{
+    const int fd = ::open(bus.devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::ioctl(fd, TIOCEXCL), 0);
+    std::this_thread::sleep_for(1500ms); // several of the bus's idle checks
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
 }
 
 TEST(BusSetup, RefusesOutOfRangeArguments)

@@ -38,7 +38,7 @@ enum ComErrorNumber : int {
     // Errors of the library's serial port itself.
     ErrNotOpen = 30020,    // exchange, buffer clear or input on a closed port
     ErrPortNumber = 30021, // port number outside 1..8 (Port Let while ComMsgCheck is true)
-    ErrOverflow = 6,       // buffer size or threshold outside 16 bits
+    ErrOverflow = 6,       // buffer size, threshold or data group count outside 16 bits
 };
 
 class _STDComm {

@@ -1,0 +1,139 @@
+// The alarm history as the running monitor writes it: the real poll step,
+// edge detector, history and recovery tick against the simulated units.
+#include "core/AlarmChk.h"
+#include "core/MonitorContext.h"
+#include "core/PollState.h"
+#include "core/PortSetup.h"
+#include "core/Recovery.h"
+#include "core/Sequencer.h"
+#include "core/SerialSettings.h"
+#include "HistoryFixture.h"
+#include "tests/support/RecordingMonitorView.h"
+#include "transfer/Reread.h"
+#include "transfer/Setdata_read.h"
+
+#include "SimBus.h"
+
+#include <korvel/KorvelComm10.h>
+
+namespace korvel::test {
+namespace {
+
+constexpr int PhasePV = 0;
+constexpr int PhaseStatus = 1;
+
+class PollRecoveryTest : public HistoryTest {
+protected:
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        for (int n = 1; n <= 8; ++n)
+            comm->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
+        bus.addUnit(0, 2);
+        bus.setItem(0, 1, sim::kItemPV, 251);
+        bus.start();
+        settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
+        model->MaxUnitIndex = 0;
+        model->ModelType(0) = 1;
+        model->ChCountM1(0) = 1;
+        model->RetryCount = 1;
+        model->TimeoutIndex = 9; // 1000 ms: a loaded machine must not turn a late answer into silence
+        model->ChannelName(0, 1) = QStringLiteral("Zone 1");
+        model->ChannelName(0, 2) = QStringLiteral("Zone 2");
+
+        port.communicate();
+        ASSERT_EQ(model->SeqState, 0) << "no unit answered";
+        seq.Timer1_Timer(); // the start-up read
+        ASSERT_EQ(model->SeqState, 1);
+        ASSERT_EQ(history.HistRow(), 1) << "the start-up read wrote history";
+    }
+
+    void TearDown() override
+    {
+        try {
+            comm->PortClose();
+        } catch (const std::exception&) {
+        }
+    }
+
+    void pollAt(int16_t ch, int phase)
+    {
+        poll.PollUnit = 0;
+        poll.PollCh = ch;
+        poll.PollPhase = int16_t(phase);
+        seq.PollStep();
+    }
+
+    // Timer6 ticks, each only while the timer is on.
+    void seconds(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            if (monitor.timerEnabled(MonitorTimer::Timer6))
+                recovery.Timer6_Timer();
+    }
+
+    sim::SimBus bus;
+    STDCommPtr comm = createSTDComm();
+    PollState poll;
+    RecordingMonitorView monitor;
+    AlarmEdgeDetector detector{*model, history};
+    MonitorContext ctx{*model, poll, *comm, settings, strings, monitor, history, detector};
+    SerialChoice choice;
+    PortSetup port{ctx, choice};
+    StartupRead startup{ctx};
+    Reread reread{ctx};
+    Sequencer seq{ctx, port, startup, reread};
+    Recovery recovery{*model, poll, *comm, detector, history, monitor};
+};
+
+TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
+{
+    bus.setItem(0, 2, sim::kItemStatus, 0x0004);
+    pollAt(2, PhaseStatus);
+    EXPECT_EQ(history.text(4, 1), "Alarm 1 was turned on.");
+
+    sim::Fault silent;
+    silent.target = sim::Target::Read;
+    silent.unit = 0;
+    silent.channel = 1;
+    silent.action = sim::Action::Silent;
+    bus.addFault(silent);
+    pollAt(1, PhasePV);
+    pollAt(1, PhasePV); // still silent: no second line
+    EXPECT_EQ(poll.ErrChCount, 1);
+    EXPECT_TRUE(monitor.timerEnabled(MonitorTimer::Timer6));
+    seconds(5); // the poll keeps failing: nothing is tried
+    EXPECT_EQ(model->ChCommError(0, 1), -1);
+
+    bus.clearFaults();
+    bus.setItem(0, 2, sim::kItemStatus, 0x0000);
+    pollAt(2, PhaseStatus);
+    pollAt(1, PhasePV); // answered again: the countdown starts
+    bus.clearLog();
+    seconds(2);
+    EXPECT_EQ(model->ChCommError(0, 1), -1);
+    EXPECT_EQ(bus.logSize(), 0u);
+    seconds(1);
+    EXPECT_EQ(bus.logSize(), 1u);
+    EXPECT_EQ(model->ChCommError(0, 1), 0);
+    EXPECT_EQ(poll.ErrChCount, 0);
+    EXPECT_FALSE(monitor.timerEnabled(MonitorTimer::Timer6));
+    EXPECT_FALSE(monitor.commErrorBox);
+    EXPECT_EQ(model->PV(0, 1), 251);
+
+    EXPECT_EQ(fileBytes(historyPath()),
+              QByteArray("\"9:5:7 AM\",\"Ch00\",\"Zone 2\",\"Alarm 1 was turned on.\"\r\n"
+                         "\"9:5:7 AM\",\"Ch00\",\"Zone 1\",\"Communication error has occurred.\"\r\n"
+                         "\"9:5:7 AM\",\"Ch00\",\"Zone 2\",\"Alarm 1 was turned off.\"\r\n"
+                         "\"9:5:7 AM\",\"Ch00\",\"Zone 1\",\"Communication error has been released.\"\r\n"));
+
+    // A new failure of the same channel is a new error with its own line.
+    bus.addFault(silent);
+    pollAt(1, PhasePV);
+    EXPECT_EQ(poll.ErrChCount, 1);
+    EXPECT_EQ(history.HistRow(), 6);
+    EXPECT_EQ(history.text(4, 5), "Communication error has occurred.");
+}
+
+} // namespace
+} // namespace korvel::test
