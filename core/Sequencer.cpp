@@ -10,7 +10,6 @@
 #include "core/PhaseTable.h"
 #include "core/PollState.h"
 #include "core/PortSetup.h"
-#include "core/ReadDataSet.h"
 #include "core/SettingNumber.h"
 #include "core/SettingsKeys.h"
 #include "transfer/Reread.h"
@@ -267,27 +266,16 @@ void Sequencer::readPhaseItem(int16_t u, int16_t ch)
 
 void Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
 {
-    DataModel& m = ctx_.model;
-    PollState& p = ctx_.poll;
     const std::string reply = Exchange(ctx_, u, ch, CmdRead, CmdCode(item), {});
-    m.CommErrFlag = 0;
+    // A channel read left unanswered marks the channel, not just the box.
     const ReplyClass cls = ClassifyReply(reply);
-    switch (cls) {
-    case ReplyClass::Ack:
-        ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
-        ReadDataSet(m, ctx_.comm, ctx_.alarms, reply, u, ch, item);
-        p.RetryPending(u, ch) = 0;
-        break;
-    case ReplyClass::Nak:
-        ctx_.view.setStatusPanel(1, QStringLiteral("NG"));
-        ctx_.history.History_Write(QStringLiteral("NAK"), u, ch, 0);
-        break;
-    case ReplyClass::CheckError:
-        ctx_.history.History_Write(QStringLiteral("CHKSUM"), u, ch, 0);
-        break;
-    case ReplyClass::None:
+    if (cls == ReplyClass::None) {
+        ctx_.model.CommErrFlag = 0;
         channelReadFailed(u, ch);
-        break;
+    } else {
+        ApplyReadReply(ctx_, reply, u, ch, item);
+        if (cls == ReplyClass::Ack)
+            ctx_.poll.RetryPending(u, ch) = 0;
     }
     // Only a status word just read: a stale one of a silent channel would
     // start the same re-read again and again.

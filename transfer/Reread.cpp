@@ -25,16 +25,24 @@ bool Reread::configured(int u, int ch) const
     return u >= 0 && u <= m.MaxUnitIndex && ch >= 1 && ch <= m.ChCountM1(u) + 1;
 }
 
+bool Reread::startRead()
+{
+    if (ctx_.model.DemoMode != 0) {
+        // Demonstration: nothing to read; the request stays as it is.
+        ctx_.view.setStatusPanel(1, QString());
+        ctx_.view.setStatusPanel(3, QString());
+        return false;
+    }
+    ClearBuffers(ctx_.comm);
+    return true;
+}
+
 void Reread::ReadPara_setflg()
 {
     DataModel& m = ctx_.model;
     MonitorView& view = ctx_.view;
-    if (m.DemoMode != 0) {
-        view.setStatusPanel(1, QString());
-        view.setStatusPanel(3, QString());
+    if (!startRead())
         return;
-    }
-    ClearBuffers(ctx_.comm);
     const int16_t u = m.ReqUnit;
     const int16_t ch = m.ReqCh;
     if (configured(u, ch) && m.ChReread(u, ch) == -1) {
@@ -52,12 +60,8 @@ void Reread::ReadPara_allsetflg()
 {
     DataModel& m = ctx_.model;
     MonitorView& view = ctx_.view;
-    if (m.DemoMode != 0) {
-        view.setStatusPanel(1, QString());
-        view.setStatusPanel(3, QString());
+    if (!startRead())
         return;
-    }
-    ClearBuffers(ctx_.comm);
     const int16_t u = m.RereadUnit;
     if (configured(u, 1)) {
         for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {

@@ -24,6 +24,8 @@ public:
 private:
     enum class Rules { Channel, Unit };
     bool configured(int u, int ch) const;
+    // False in demonstration mode (panels 1 and 3 cleared); else clears the buffers.
+    bool startRead();
     void readChannel(int16_t u, int16_t ch, Rules rules);
 
     MonitorContext& ctx_;
