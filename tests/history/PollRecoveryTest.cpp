@@ -92,11 +92,7 @@ TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
     pollAt(2, PhaseStatus);
     EXPECT_EQ(history.text(4, 1), "Alarm 1 was turned on.");
 
-    sim::Fault silent;
-    silent.target = sim::Target::Read;
-    silent.unit = 0;
-    silent.channel = 1;
-    silent.action = sim::Action::Silent;
+    sim::Fault silent = sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent);
     bus.addFault(silent);
     pollAt(1, PhasePV);
     pollAt(1, PhasePV); // still silent: no second line

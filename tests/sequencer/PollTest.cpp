@@ -28,12 +28,7 @@ protected:
 
     sim::Fault silentReads(int unit, int ch)
     {
-        sim::Fault f;
-        f.target = sim::Target::Read;
-        f.unit = unit;
-        f.channel = ch;
-        f.action = sim::Action::Silent;
-        return f;
+        return sim::FaultAt(sim::Target::Read, unit, ch, -1, sim::Action::Silent);
     }
 };
 
@@ -325,23 +320,12 @@ TEST_F(PollTest, RefusedAndCorruptedReads)
     bus.setItem(0, 1, 128, 30);
     startMonitor();
 
-    sim::Fault nak;
-    nak.target = sim::Target::Read;
-    nak.unit = 0;
-    nak.channel = 0;
-    nak.item = 10;
-    nak.action = sim::Action::Nak;
-    nak.code = '2';
+    sim::Fault nak = sim::FaultAt(sim::Target::Read, 0, 0, 10, sim::Action::Nak, '2');
     bus.addFault(nak);
     pollAtPhase(11);
     EXPECT_EQ(view.panel(1), "NG");
 
-    sim::Fault badSum;
-    badSum.target = sim::Target::Read;
-    badSum.unit = 0;
-    badSum.channel = 1;
-    badSum.item = 128;
-    badSum.action = sim::Action::BadSum;
+    sim::Fault badSum = sim::FaultAt(sim::Target::Read, 0, 1, 128, sim::Action::BadSum);
     bus.addFault(badSum);
     bus.setItem(0, 1, 128, 45);
     pollAtPhase(0);
@@ -355,11 +339,7 @@ TEST_F(PollTest, SilentUnitProbeStillPollsTheChannel)
 {
     configure({{0, 0, 1, 1}});
     startMonitor();
-    sim::Fault f;
-    f.target = sim::Target::WriteProbe;
-    f.unit = 0;
-    f.channel = 0;
-    f.action = sim::Action::Silent;
+    sim::Fault f = sim::FaultAt(sim::Target::WriteProbe, 0, 0, -1, sim::Action::Silent);
     bus.addFault(f);
     takeRequests();
     view.commErrorBox = false;
@@ -388,11 +368,7 @@ TEST_F(PollTest, SilentChannelProbeShowsNoErrorBox)
 {
     configure({{0, 0, 1, 1}});
     startMonitor();
-    sim::Fault f;
-    f.target = sim::Target::WriteProbe;
-    f.unit = 0;
-    f.channel = 1;
-    f.action = sim::Action::Silent;
+    sim::Fault f = sim::FaultAt(sim::Target::WriteProbe, 0, 1, -1, sim::Action::Silent);
     bus.addFault(f);
     takeRequests();
     const int shows = view.commErrorBoxShows;

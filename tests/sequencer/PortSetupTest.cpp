@@ -31,10 +31,7 @@ TEST_F(PortSetupTest, NakAndWrongSumCountAsPresent)
 {
     configure({{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}});
     bus.setProbeAnswer(0, 0, Probe::Read, {ProbeAnswer::Kind::Nak, '2'});
-    sim::Fault badSum;
-    badSum.target = sim::Target::ReadProbe;
-    badSum.unit = 1;
-    badSum.action = sim::Action::BadSum;
+    sim::Fault badSum = sim::FaultAt(sim::Target::ReadProbe, 1, -1, -1, sim::Action::BadSum);
     bus.addFault(badSum);
     bus.setProbeAnswer(2, 0, Probe::Read, {ProbeAnswer::Kind::Silent, '0'});
     bus.start();

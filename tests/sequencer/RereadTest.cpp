@@ -175,13 +175,7 @@ TEST_F(RereadTest, RepliesFollowTheReadRule)
     valid(0, {1, 2});
     startMonitor();
     bus.setItem(0, 1, 1, 11);
-    sim::Fault nak;
-    nak.target = sim::Target::Read;
-    nak.unit = 0;
-    nak.channel = 1;
-    nak.item = 2;
-    nak.action = sim::Action::Nak;
-    nak.code = '2';
+    sim::Fault nak = sim::FaultAt(sim::Target::Read, 0, 1, 2, sim::Action::Nak, '2');
     bus.addFault(nak);
     sim::Fault refused = nak;
     refused.target = sim::Target::Write;

@@ -103,13 +103,7 @@ TEST_F(StartupReadTest, RepliesOtherThanAckDuringTheRead)
 {
     configure({{0, 1, 1, 1}});
     valid(0, {1, 2, 3, 161});
-    sim::Fault nak;
-    nak.target = sim::Target::Read;
-    nak.unit = 0;
-    nak.channel = 1;
-    nak.item = 2;
-    nak.action = sim::Action::Nak;
-    nak.code = '2';
+    sim::Fault nak = sim::FaultAt(sim::Target::Read, 0, 1, 2, sim::Action::Nak, '2');
     bus.addFault(nak);
     sim::Fault badSum = nak;
     badSum.item = 3;
@@ -121,10 +115,7 @@ TEST_F(StartupReadTest, RepliesOtherThanAckDuringTheRead)
     bus.addFault(unitNak);
     bus.setItem(0, 1, 2, 99);
     bus.setItem(0, 1, 161, 0x0040); // special read with its access-code write refused
-    sim::Fault refused;
-    refused.target = sim::Target::Special;
-    refused.action = sim::Action::Nak;
-    refused.code = '2';
+    sim::Fault refused = sim::FaultAt(sim::Target::Special, -1, -1, -1, sim::Action::Nak, '2');
     bus.addFault(refused);
 
     startMonitor();
@@ -270,10 +261,7 @@ TEST_P(SpecialReadReplies, OptionWordKeptAndNoHistory)
     configure({{0, 0, 1, 1}});
     bus.setItem(0, 1, 161, 0x0040);
     bus.setSpecialWord(0, 1, 0x0600);
-    sim::Fault f;
-    f.target = sim::Target::Special;
-    f.action = GetParam().action;
-    f.code = '2';
+    sim::Fault f = sim::FaultAt(sim::Target::Special, -1, -1, -1, GetParam().action, '2');
     f.skip = 1; // the access code passes
     f.times = 1;
     bus.addFault(f);

@@ -50,6 +50,19 @@ struct Fault {
     int64_t toMs = -1;
 };
 
+// A fault on one unit, channel (0: the unit itself) and item; -1 for any.
+inline Fault FaultAt(Target target, int unit, int channel, int item, Action action, char code = '0')
+{
+    Fault f;
+    f.target = target;
+    f.unit = unit;
+    f.channel = channel;
+    f.item = item;
+    f.action = action;
+    f.code = code;
+    return f;
+}
+
 struct FaultKey {
     Target target = Target::Any;
     int unit = 0;
