@@ -7,32 +7,21 @@
 
 namespace korvel {
 
-struct DataModel;
-struct PollState;
-class _STDComm;
-class AlarmCheck;
-class HistoryWriter;
-class MonitorView;
+struct MonitorContext;
 
 class Recovery {
 public:
     // Seconds between a failure and the next attempt at the channel.
     static constexpr int16_t RetrySeconds = 3;
 
-    Recovery(DataModel& model, PollState& poll, _STDComm& comm, AlarmCheck& alarms,
-             HistoryWriter& history, MonitorView& view);
+    explicit Recovery(MonitorContext& ctx);
 
     void Timer6_Timer();
 
 private:
     void tryChannel(int16_t unit, int16_t ch);
 
-    DataModel& model_;
-    PollState& poll_;
-    _STDComm& comm_;
-    AlarmCheck& alarms_;
-    HistoryWriter& history_;
-    MonitorView& view_;
+    MonitorContext& ctx_;
     bool running_ = false;
 };
 

@@ -96,8 +96,7 @@ void MonitorProgram::loadMainWindow()
     startupRead_ = std::make_unique<StartupRead>(*ctx_);
     reread_ = std::make_unique<Reread>(*ctx_);
     sequencer_ = std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_);
-    recovery_ = std::make_unique<Recovery>(*model_, *poll_, main_->VKD100Com(), alarms_, history_,
-                                           *main_);
+    recovery_ = std::make_unique<Recovery>(*ctx_);
 
     MainDispHandlers handlers;
     handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };

@@ -83,7 +83,7 @@ protected:
     StartupRead startup{ctx};
     Reread reread{ctx};
     Sequencer seq{ctx, port, startup, reread};
-    Recovery recovery{*model, poll, *comm, detector, history, monitor};
+    Recovery recovery{ctx};
 };
 
 TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)

@@ -1,6 +1,7 @@
 // The recovery tick against the simulated units on a pseudo-terminal.
 #include "core/AlarmChk.h"
 #include "core/PollState.h"
+#include "core/MonitorContext.h"
 #include "core/Recovery.h"
 #include "HistoryFixture.h"
 #include "tests/support/RecordingMonitorView.h"
@@ -86,7 +87,8 @@ protected:
     PollState poll;
     RecordingMonitorView monitor;
     AlarmEdgeDetector detector{*model, history};
-    Recovery recovery{*model, poll, *comm, detector, history, monitor};
+    MonitorContext ctx{*model, poll, *comm, settings, strings, monitor, history, detector};
+    Recovery recovery{ctx};
 };
 
 TEST_F(RecoveryTest, ReleasedThreeSecondsAfterThePollAnswersAgain)
