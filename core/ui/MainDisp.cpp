@@ -10,13 +10,13 @@
 #include "core/ui/ControlName.h"
 #include "core/ui/GuardedTimer.h"
 #include "core/ui/LoggingPage.h"
-#include "core/ui/MainDisplayPage.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/MessageView.h"
-#include "core/ui/OneChannelPage.h"
 #include "core/ui/OpuningDisp.h"
-#include "core/ui/SettingPage.h"
-#include "core/ui/UnitSettingPage.h"
+#include "display/ui/MainDisplayPage.h"
+#include "display/ui/OneChannelPage.h"
+#include "display/ui/SettingPage.h"
+#include "display/ui/UnitSettingPage.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -238,7 +237,7 @@ void MainDisp::fillLists()
     page2_->Select_Command->clear();
     for (int i = 1; i <= 127; ++i)
         page2_->Select_Command->addItem(model_.ItemName(0, i));
-    page2_->Select_Command->setCurrentRow(0);
+    page2_->Select_Command->setCurrentIndex(0);
 }
 
 void MainDisp::setCaptions()

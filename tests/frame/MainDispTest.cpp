@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -239,11 +238,11 @@ TEST_F(MainDispTest, FormLoadFillsTheListsAndStartsOnlyTheBoxTimer)
     EXPECT_EQ(names->itemText(1), "Pump");
     EXPECT_EQ(names->itemText(3), "Ch04");
     EXPECT_EQ(caption("label_setdata_2"), "Pump");
-    const auto* items = child<QListWidget>("Select_Command");
+    const auto* items = child<QComboBox>("Select_Command");
     ASSERT_EQ(items->count(), 127);
-    EXPECT_EQ(items->item(0)->text(), "Item 1");
-    EXPECT_EQ(items->item(126)->text(), "Item 127");
-    EXPECT_EQ(items->currentRow(), 0);
+    EXPECT_EQ(items->itemText(0), "Item 1");
+    EXPECT_EQ(items->itemText(126), "Item 127");
+    EXPECT_EQ(items->currentIndex(), 0);
 
     EXPECT_EQ(poll.PollPhase, 0);
     EXPECT_EQ(poll.PollChDone, 0);
