@@ -69,6 +69,10 @@ struct DataModel {
     int16_t ReqUnit = 0;       // 0..94
     int16_t ReqCh = 0;         // 1..16, or 0 = the unit itself
     std::string ReqCode;       // wire code of the item of a one-item write
+    // Item of a one-item write (states 4 and 6): its Param value is sent and
+    // read back into it. Filed together with ReqCode (= CmdCode(ReqItem)), so
+    // that a change of SelItem before the tick cannot send another item.
+    int16_t ReqItem = 0;
     int16_t SelItem = 1;       // item of the current edit / setting page
     int16_t RereadAfterWrite = 0;
     ChannelWords ChReread;                // -1: re-read the channel's items

@@ -6,6 +6,7 @@
 #include "core/ItemValidity.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
+#include "transfer/DecimalPoint.h"
 #include "transfer/SkipRules.h"
 
 namespace korvel {
@@ -14,6 +15,7 @@ namespace {
 
 // Written with "0001" before a re-read, except on family 2; its reply is not looked at.
 constexpr int16_t ItemDataRead = 112;
+enum : int16_t { ItemStatus = 133, ItemOption = 161, ItemStatusA2 = 162 };
 
 } // namespace
 
@@ -76,6 +78,32 @@ void Reread::ReadPara_allsetflg()
     m.RereadAfterWrite = 0;
     if (decltype(m.UnitReread)::contains(u))
         m.UnitReread(u) = 0;
+}
+
+void Reread::Setdata_read2()
+{
+    DataModel& m = ctx_.model;
+    if (m.DemoMode != 0)
+        return;
+    ClearBuffers(ctx_.comm);
+    const int16_t u = m.CurViewUnit;
+    if (!configured(u, 1))
+        return;
+    const int family = m.ModelType(u);
+    for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+        if (m.ChEnabled(u, ch) == -1) {
+            for (int16_t item : {ItemStatus, ItemOption, ItemStatusA2}) {
+                ReadItem(ctx_, u, ch, item);
+                ctx_.view.setStatusPanel(1, QString());
+            }
+            for (int16_t i = 1; i <= 191; ++i) {
+                if (IsItemValid(m, u, i) && DataClearRereadTakes(family, m.Status85(u, ch), i))
+                    ReadItem(ctx_, u, ch, i);
+                ctx_.view.setStatusPanel(1, QString());
+            }
+        }
+        LoadDecimalPoint(ctx_, u, ch);
+    }
 }
 
 void Reread::readChannel(int16_t u, int16_t ch, Rules rules)

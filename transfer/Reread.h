@@ -20,6 +20,10 @@ public:
     // Every enabled channel of RereadUnit while its UnitReread is -1; clears
     // UnitReread and RereadAfterWrite.
     void ReadPara_allsetflg();
+    // After the data clear of CurViewUnit: every enabled channel's status,
+    // option and second status words, then items 1..191; the family-2
+    // decimal points again from the settings store. Sets no flag.
+    void Setdata_read2();
 
 private:
     enum class Rules { Channel, Unit };

@@ -8,7 +8,6 @@
 #include "core/MonitorView.h"
 #include "core/OptionFlags.h"
 #include "core/ReadDataSet.h"
-#include "core/SettingNumber.h"
 #include "core/TextNumber.h"
 #include "transfer/SkipRules.h"
 
@@ -19,7 +18,7 @@ namespace korvel {
 
 namespace {
 
-enum : int16_t { ItemDecimalPoint = 26, ItemInputType = 68, ItemStatus = 133, ItemOption = 161, ItemStatusA2 = 162 };
+enum : int16_t { ItemStatus = 133, ItemOption = 161, ItemStatusA2 = 162 };
 
 constexpr uint16_t HeaterBurnout1Option = 0x40; // option word bit 6, families 0 and 1
 constexpr uint16_t CtRatingBits = 0x600;        // bits 9 and 10 of the special word
@@ -37,11 +36,6 @@ int16_t demoValue(const QString& text)
 }
 
 } // namespace
-
-QString DecimalPointKey(int ch)
-{
-    return QStringLiteral("Decimalpoint") + QString::number(ch + 10001).right(3);
-}
 
 StartupRead::StartupRead(MonitorContext& ctx) : ctx_(ctx) {}
 
@@ -91,7 +85,7 @@ void StartupRead::readChannels(int u, int& progress)
             ++progress;
             ctx_.view.setProgressValue(progress);
         }
-        loadDecimalPoint(u, ch);
+        LoadDecimalPoint(ctx_, u, ch);
     }
     for (int k = count + 1; k <= ChannelCount; ++k)
         m.ChEnabled(u, k) = 0;
@@ -154,19 +148,6 @@ void StartupRead::specialRead(int u, int ch)
             break;
         }
     }
-}
-
-void StartupRead::loadDecimalPoint(int u, int ch)
-{
-    DataModel& m = ctx_.model;
-    if (m.ModelType(u) != 2 || m.Param(u, ch, ItemInputType) <= 29)
-        return;
-    // The key holds whatever DecimalPoint held when it was written; a value
-    // without a rendering is kept as it is, not turned into another one.
-    m.DecimalPoint(u, ch) = int16_t(SettingNumber(ctx_.settings, DecimalPointKey(ch), 0,
-                                                  std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
-    m.Param(u, ch, ItemDecimalPoint) = m.DecimalPoint(u, ch);
 }
 
 void StartupRead::fillDemonstration()

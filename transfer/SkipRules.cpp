@@ -50,6 +50,16 @@ bool StartupReadTakes(int t, int16_t s, int item)
     }
 }
 
+bool DataClearRereadTakes(int, int16_t, int item)
+{
+    if (item < 1 || item > 191)
+        return false;
+    switch (item) {
+    case 26: case 57: case 81: case 112: case 160: return false;
+    default: return true;
+    }
+}
+
 bool ChannelRereadTakes(int t, int16_t s, int item)
 {
     if (item < 1 || item > 127)

@@ -10,6 +10,8 @@ namespace korvel {
 
 // The start-up read, items 1..191.
 bool StartupReadTakes(int family, int16_t status, int item);
+// The re-read of a unit after its data clear (Setdata_read2), items 1..191.
+bool DataClearRereadTakes(int family, int16_t status, int item);
 // The re-read of one channel (ReadPara_setflg), items 1..127.
 bool ChannelRereadTakes(int family, int16_t status, int item);
 // The re-read of every channel of a unit (ReadPara_allsetflg), items 1..127.

@@ -10,6 +10,7 @@
 #include "core/ui/SubDisp_History.h"
 #include "core/ui/SubDisp_comm.h"
 #include "core/ui/SubDisp_set.h"
+#include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
 #include "transfer/Setdata_read.h"
 
@@ -95,7 +96,9 @@ void MonitorProgram::loadMainWindow()
     port_ = std::make_unique<PortSetup>(*ctx_, choice_);
     startupRead_ = std::make_unique<StartupRead>(*ctx_);
     reread_ = std::make_unique<Reread>(*ctx_);
-    sequencer_ = std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_);
+    writer_ = std::make_unique<ParamWriter>(*ctx_);
+    sequencer_ =
+        std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
     recovery_ = std::make_unique<Recovery>(*ctx_);
 
     MainDispHandlers handlers;

@@ -22,6 +22,7 @@ namespace korvel {
 struct MonitorContext;
 class EndAtOnce;
 class MainDisp;
+class ParamWriter;
 class PortSetup;
 class Recovery;
 class Reread;
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<PortSetup> port_;
     std::unique_ptr<StartupRead> startupRead_;
     std::unique_ptr<Reread> reread_;
+    std::unique_ptr<ParamWriter> writer_;
     std::unique_ptr<Sequencer> sequencer_;
     std::unique_ptr<Recovery> recovery_;
 };

@@ -14,6 +14,7 @@
 #include "core/SerialSettings.h"
 #include "core/StringTable.h"
 #include "tests/support/MemorySettingsStore.h"
+#include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
 #include "transfer/Setdata_read.h"
 
@@ -155,7 +156,8 @@ protected:
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};
     Reread reread{ctx};
-    Sequencer seq{ctx, port, startup, reread};
+    ParamWriter writer{ctx};
+    Sequencer seq{ctx, port, startup, reread, &writer};
 };
 
 } // namespace korvel::test

@@ -157,18 +157,19 @@ TEST_F(StartupReadTest, DecimalPointAsStored)
         const char* stored;
         int16_t loaded;
     };
-    // What this system wrote comes back unchanged, also a value that has no
-    // rendering; a text that is no 16-bit number reads as 0.
-    const Row rows[] = {{"two", 0}, {"5", 5}, {"-1", -1}, {"70000", 0}};
-    configure({{0, 2, 4, 4}});
+    // A decimal point is 0 to 3: another stored number keeps the one held
+    // (2 here); a text that is no number reads as the default 0.
+    const Row rows[] = {{"two", 0}, {"5", 2}, {"-1", 2}, {"70000", 2}, {"3", 3}};
+    configure({{0, 2, 5, 5}});
     valid(0, {68});
-    for (int ch = 1; ch <= 4; ++ch) {
+    for (int ch = 1; ch <= 5; ++ch) {
         bus.setItem(0, ch, 68, 35);
         settings.set(SettingsSection, DecimalPointKey(ch), rows[ch - 1].stored);
-        model.Param(0, ch, 26) = 3;
+        model.Param(0, ch, 26) = 1;
+        model.DecimalPoint(0, ch) = 2;
     }
     startMonitor();
-    for (int ch = 1; ch <= 4; ++ch) {
+    for (int ch = 1; ch <= 5; ++ch) {
         EXPECT_EQ(model.DecimalPoint(0, ch), rows[ch - 1].loaded) << rows[ch - 1].stored;
         EXPECT_EQ(model.Param(0, ch, 26), rows[ch - 1].loaded) << rows[ch - 1].stored;
     }

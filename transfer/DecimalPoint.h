@@ -1,0 +1,29 @@
+// The decimal point of a family-2 channel, which the controller does not keep
+// and the program keeps instead: in DecimalPoint and in the settings store.
+#pragma once
+
+#include <QString>
+
+namespace korvel {
+
+struct DataModel;
+struct MonitorContext;
+class SettingsStore;
+
+// Settings key of a family-2 channel's decimal point: "Decimalpoint002" for
+// channel 1 .. "Decimalpoint017" for channel 16, shared by all units.
+QString DecimalPointKey(int ch);
+
+// A decimal point has a rendering only as 0 to 3 decimals.
+bool IsDecimalPoint(int value);
+
+// DecimalPoint(u, ch) := value and its key written, when the value is 0 to 3;
+// another value keeps the old one and writes nothing. True when taken.
+bool KeepDecimalPoint(DataModel& model, SettingsStore& settings, int u, int ch, int value);
+
+// Of a family-2 channel whose input type (item 68) is above 29: DecimalPoint
+// from the settings store (a stored value outside 0 to 3 keeps the old one),
+// then copied into Param(u, ch, 26).
+void LoadDecimalPoint(MonitorContext& ctx, int u, int ch);
+
+} // namespace korvel

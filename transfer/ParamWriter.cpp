@@ -1,0 +1,144 @@
+#include "transfer/ParamWriter.h"
+
+#include "core/CmdCode.h"
+#include "core/DataModel.h"
+#include "core/Exchange.h"
+#include "core/ItemValidity.h"
+#include "core/MonitorContext.h"
+#include "core/MonitorView.h"
+#include "transfer/DecimalPoint.h"
+#include "transfer/WriteReply.h"
+#include "transfer/WriteRules.h"
+
+#include <cstdio>
+
+namespace korvel {
+
+namespace {
+
+enum : int16_t { ItemDecimalPoint = 26 };
+const std::string AlarmHoldResetCode = "0051"; // item 81: a command, not a value to read back
+
+} // namespace
+
+std::string DataWord(int16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", unsigned(uint16_t(value)));
+    return text;
+}
+
+ParamWriter::ParamWriter(MonitorContext& ctx) : ctx_(ctx) {}
+
+bool ParamWriter::demonstration()
+{
+    if (ctx_.model.DemoMode == 0)
+        return false;
+    // Nothing is sent: Param keeps the staged value, so the pages show it.
+    ctx_.view.setStatusPanel(1, QString());
+    ctx_.view.setStatusPanel(3, QString());
+    return true;
+}
+
+// A request for a configured unit and channel and an item with a wire code;
+// anything else (a record never filed) sends nothing.
+bool ParamWriter::requestValid() const
+{
+    const DataModel& m = ctx_.model;
+    const int u = m.ReqUnit;
+    const int ch = m.ReqCh;
+    return u >= 0 && u <= m.MaxUnitIndex && ch >= 0 && ch <= m.ChCountM1(u) + 1
+           && m.ReqItem >= 0 && m.ReqItem < WireItemCount && m.ReqCode.size() == 4;
+}
+
+void ParamWriter::readBack(int16_t u, int16_t ch, int16_t item)
+{
+    const std::string reply = Exchange(ctx_, u, ch, CmdRead, ctx_.model.ReqCode, {});
+    ApplyReadReply(ctx_, reply, u, ch, item);
+    ctx_.view.setStatusPanel(1, QString());
+}
+
+void ParamWriter::OnesetPara()
+{
+    DataModel& m = ctx_.model;
+    if (demonstration() || !requestValid())
+        return;
+    const int16_t u = m.ReqUnit;
+    const int16_t ch = m.ReqCh;
+    const int16_t item = m.ReqItem;
+    const std::string data = DataWord(m.Param(u, ch, item));
+
+    if (ch == 0) {
+        // The unit itself: no enable test, and every item is read back.
+        const std::string reply = Exchange(ctx_, u, 0, CmdWrite, m.ReqCode, data);
+        ApplyWriteReply(ctx_, reply, u, 0, WriteReplyKind::Unit);
+        readBack(u, 0, item);
+        return;
+    }
+    if (m.ChEnabled(u, ch) != -1)
+        return;
+    const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, data);
+    ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
+    if (m.ReqCode == AlarmHoldResetCode)
+        return;
+    readBack(u, ch, item);
+}
+
+void ParamWriter::AllsetPara()
+{
+    DataModel& m = ctx_.model;
+    if (demonstration())
+        return;
+    const int16_t u = m.ReqUnit;
+    const int16_t ch = m.ReqCh;
+    const bool channel = u >= 0 && u <= m.MaxUnitIndex && ch >= 1 && ch <= m.ChCountM1(u) + 1;
+    if (channel) {
+        for (int i : AllsetParaOrder()) {
+            if (!IsItemValid(m, u, i) || m.ChEnabled(u, ch) != -1 || !SetPara_chk(i))
+                continue;
+            const std::string reply =
+                Exchange(ctx_, u, ch, CmdWrite, CmdCode(i), DataWord(m.Param(u, ch, i)));
+            ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Batch);
+        }
+    }
+    ctx_.view.setStatusPanel(3, QString());
+    if (BatchLoadToggle == -1)
+        BatchLoadToggle = 0;
+}
+
+// The write rule of one item of (ReqUnit, ReqCh). Item 26 of family 2 is not
+// sent; its staged value becomes the kept decimal point instead.
+bool ParamWriter::SetPara_chk(int item)
+{
+    DataModel& m = ctx_.model;
+    const int u = m.ReqUnit;
+    const int ch = m.ReqCh;
+    if (item == ItemDecimalPoint && m.ModelType(u) == 2)
+        KeepDecimalPoint(m, ctx_.settings, u, ch, m.Param(u, ch, ItemDecimalPoint));
+    return WriteRuleAllows(m, u, ch, item);
+}
+
+void ParamWriter::AllsetPara2()
+{
+    DataModel& m = ctx_.model;
+    if (demonstration() || !requestValid())
+        return;
+    if (m.ReqCh == 0) {
+        // A unit's own item belongs to the unit alone, never to its controllers.
+        OnesetPara();
+        return;
+    }
+    const int16_t u = m.ReqUnit;
+    const int16_t item = m.ReqItem;
+    const std::string data = DataWord(m.Param(u, m.ReqCh, item));
+    for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+        if (m.ChEnabled(u, ch) != -1)
+            continue;
+        const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, data);
+        ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
+        if (m.ReqCode != AlarmHoldResetCode)
+            readBack(u, ch, item);
+    }
+}
+
+} // namespace korvel

@@ -1,0 +1,49 @@
+// The write steps of the sequencer: one item to one channel or to the unit
+// itself (state 4), every setting item of one channel under the write rules
+// (state 5, and the load of a unit set-value file), one item to every channel
+// of a unit (state 6). Each sends what Param holds for the request.
+#pragma once
+
+#include "core/ParamWrites.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+struct MonitorContext;
+
+// A raw value as the data word of a write: four upper-case hexadecimal
+// digits of its 16 bits ("FFFF" for -1).
+std::string DataWord(int16_t value);
+
+class ParamWriter : public ParamWrites {
+public:
+    explicit ParamWriter(MonitorContext& ctx);
+
+    // Item ReqItem under ReqCode to channel ReqCh of ReqUnit (a disabled
+    // channel is passed over), or to the unit itself when ReqCh is 0, then
+    // read back; a channel's item 81 is not read back.
+    void OnesetPara() override;
+    // Items 1..127 of channel (ReqUnit, ReqCh) in the write order, each only
+    // when valid for the model and allowed by the write rules; nothing read back.
+    void AllsetPara() override;
+    // Item ReqItem, the value of (ReqUnit, ReqCh) taken once, to every enabled
+    // channel of ReqUnit, each read back. A unit's own item (ReqCh 0) goes to
+    // the unit alone, as by OnesetPara.
+    void AllsetPara2() override;
+
+    // Hand-shake with the unit set-value load: it sets -1 before it calls
+    // AllsetPara for a channel, AllsetPara sets 0 when it has written one.
+    int16_t BatchLoadToggle = 0;
+
+private:
+    bool demonstration();
+    bool requestValid() const;
+    void readBack(int16_t u, int16_t ch, int16_t item);
+    bool SetPara_chk(int item);
+
+    MonitorContext& ctx_;
+};
+
+} // namespace korvel
