@@ -201,17 +201,18 @@ ReadResult AnsiText::readLines(const QString& path) const
     return result;
 }
 
-WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines) const
+WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush) const
 {
-    return write(path, lines, false);
+    return write(path, lines, false, flush);
 }
 
-WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines) const
+WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush) const
 {
-    return write(path, lines, true);
+    return write(path, lines, true, flush);
 }
 
-WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append) const
+WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append,
+                            Flush flush) const
 {
     WriteResult result;
     // Everything is encoded before the file is touched: a refused character
@@ -243,6 +244,11 @@ WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool 
     const bool sized = ::fstat(fd, &before) == 0;
     bool written = writeAll(fd, bytes);
     int error = written ? 0 : errno;
+    // A device or pipe cannot be synced (EINVAL); its bytes are gone already.
+    if (written && flush == Flush::Disk && ::fdatasync(fd) != 0 && errno != EINVAL) {
+        written = false;
+        error = errno;
+    }
     // A record cut short by a full disk would corrupt the file's last line.
     const bool rolledBack = !written && append && sized && ::ftruncate(fd, before.st_size) == 0;
     if (::close(fd) != 0 && written) {

@@ -45,6 +45,10 @@ struct WriteResult {
     bool ok() const { return status == FileStatus::Ok; }
 };
 
+// Whether a write waits until its bytes are on the disk (a log that must
+// survive a power loss) or leaves them to the system's cache.
+enum class Flush { Cache, Disk };
+
 class AnsiText {
 public:
     explicit AnsiText(CodePage codePage);
@@ -57,16 +61,18 @@ public:
 
     ReadResult readLines(const QString& path) const;
     // Creates the file, or empties an existing one, and writes the lines.
-    WriteResult writeLines(const QString& path, const QStringList& lines) const;
+    WriteResult writeLines(const QString& path, const QStringList& lines,
+                           Flush flush = Flush::Cache) const;
     // Appends the lines, creating the file when it is missing.
-    WriteResult appendLines(const QString& path, const QStringList& lines) const;
+    WriteResult appendLines(const QString& path, const QStringList& lines,
+                            Flush flush = Flush::Cache) const;
 
     // The byte lines of a file: CR LF or LF ends a line, a last line without
     // an end counts when it is not empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:
-    WriteResult write(const QString& path, const QStringList& lines, bool append) const;
+    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush) const;
 
     CodePage codePage_;
 };

@@ -111,7 +111,7 @@ void Sequencer::startupStep()
     startup_.Setdata_read();
     view.closeSplashAndShowMain();
 
-    if (SettingNumber(ctx_.settings, QStringLiteral("log_start"), 0, INT_MIN, INT_MAX) == 1) {
+    if (SettingNumber(ctx_.settings, LogStartKey, 0, INT_MIN, INT_MAX) == 1) {
         resumeLogging();
     } else {
         view.setStatusPanel(2, ctx_.strings.text(18_sid));

@@ -1,10 +1,12 @@
 #include "core/ui/LoggingPage.h"
 
+#include "core/CsvLogging.h"
 #include "core/WindowSettings.h"
 #include "core/ui/ControlName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,6 +82,77 @@ void LoggingPage::setCaptions(const Strings& strings)
     Logging_time->clear();
     for (int p = 0; p < LogCycleCount; ++p)
         Logging_time->addItem(strings.text(sidRun(753_sid, 764_sid, p)));
+}
+
+} // namespace korvel
+
+namespace korvel {
+
+void LoggingPage::forwardTo(CsvLogging& logging)
+{
+    for (int u = 0; u < UnitCount; ++u)
+        connect(Chk_VKD[std::size_t(u)], &QCheckBox::toggled, this,
+                [&logging, u] { logging.Chk_VKD_Click(u); });
+    for (int i = 0; i < int(Command1.size()); ++i)
+        connect(Command1[std::size_t(i)], &QPushButton::clicked, this,
+                [&logging, i] { logging.Command1_Click(i); });
+}
+
+bool LoggingPage::unitBoxTicked(int unit) const
+{
+    return unit >= 0 && unit < UnitCount && Chk_VKD[std::size_t(unit)]->isChecked();
+}
+
+void LoggingPage::setUnitBoxTicked(int unit, bool ticked)
+{
+    if (unit >= 0 && unit < UnitCount)
+        Chk_VKD[std::size_t(unit)]->setChecked(ticked);
+}
+
+int LoggingPage::cyclePosition() const
+{
+    return Logging_time->currentIndex();
+}
+
+void LoggingPage::setCyclePosition(int position)
+{
+    Logging_time->setCurrentIndex(position);
+}
+
+bool LoggingPage::continueSave() const
+{
+    return Check2->isChecked();
+}
+
+QString LoggingPage::fileNameText() const
+{
+    return Savename_text->text();
+}
+
+void LoggingPage::setFileNameText(const QString& path)
+{
+    Savename_text->setText(path);
+}
+
+void LoggingPage::setStartControlsEnabled(bool enabled)
+{
+    Command1[0]->setEnabled(enabled);
+    Frame_logging->setEnabled(enabled);
+}
+
+std::optional<QString> LoggingPage::chooseLogFile(const LogFileDialog& request)
+{
+    // An open dialog that takes a new name as well: with "Continue to save
+    // data" the file is appended to, so no "replace?" question.
+    QFileDialog dialog(window(), Lbl_File->text().trimmed(), request.initialFolder, request.filter);
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace korvel

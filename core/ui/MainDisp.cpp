@@ -1,6 +1,7 @@
 #include "core/ui/MainDisp.h"
 
 #include "core/ChannelNameFile.h"
+#include "core/CsvLogging.h"
 #include "core/DataModel.h"
 #include "core/PollState.h"
 #include "core/PortSetup.h"
@@ -78,11 +79,13 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
                    const Strings& strings, MessageView& messages, const ProgramFolder& folder,
                    const Clock& clock, EndRoutine endAtOnce, QWidget* parent)
     : QMainWindow(parent), model_(model), poll_(poll), settings_(settings), strings_(strings),
-      messages_(messages), folder_(folder), endAtOnce_(std::move(endAtOnce)), logging_(folder, clock),
+      messages_(messages), folder_(folder), endAtOnce_(std::move(endAtOnce)),
       sstab1_(named<QTabWidget>(this, "SSTab1")), page0_(new MainDisplayPage),
       page1_(new OneChannelPage), page2_(new SettingPage), page3_(new UnitSettingPage),
-      page4_(new LoggingPage), chartControl_(new QWidget)
+      page4_(new LoggingPage), chartControl_(new QWidget),
+      logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_))
 {
+    page4_->forwardTo(*logging_);
     setObjectName(QStringLiteral("MainDisp"));
     chartControl_->setObjectName(QStringLiteral("Korvel_ChartCtl1"));
     for (QWidget* page : {static_cast<QWidget*>(page0_), static_cast<QWidget*>(page1_),
@@ -96,6 +99,8 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     // Room for all six page tabs and a page of 16 channels.
     resize(1024, 768);
 }
+
+MainDisp::~MainDisp() = default;
 
 void MainDisp::buildMenus()
 {
@@ -491,12 +496,12 @@ void MainDisp::hideUnitLogBoxesFrom(int firstUnit)
 
 void MainDisp::startLogging()
 {
-    logging_.start();
+    logging_->Command1_Click(0);
 }
 
 QString MainDisp::defaultLogFileName() const
 {
-    return logging_.defaultLogFileName();
+    return logging_->DefaultLogFileName();
 }
 
 void MainDisp::setChartMaxCh(int16_t value)

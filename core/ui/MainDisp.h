@@ -5,7 +5,6 @@
 #pragma once
 
 #include "chart/ChartStandIn.h"
-#include "core/LoggingStandIn.h"
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
 #include "korvel/KorvelComm10.h"
@@ -14,6 +13,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -26,6 +26,7 @@ namespace korvel {
 struct DataModel;
 struct PollState;
 struct WindowState;
+class CsvLogging;
 class GuardedTimer;
 class LoggingPage;
 class MainDisplayPage;
@@ -55,6 +56,7 @@ public:
     MainDisp(DataModel& model, PollState& poll, SettingsStore& settings, const Strings& strings,
              MessageView& messages, const ProgramFolder& folder, const Clock& clock,
              EndRoutine endAtOnce, QWidget* parent = nullptr);
+    ~MainDisp() override;
 
     // The window's load, without showing it: the library object, the unit,
     // channel and item lists, the poll phase and every caption.
@@ -78,6 +80,7 @@ public:
     void setSplash(OpuningDisp* splash);
 
     ChartStandIn& chart() { return chart_; }
+    CsvLogging& logging() { return *logging_; }
     QTabWidget* SSTab1() const { return sstab1_; }
     MainDisplayPage* mainDisplayPage() const { return page0_; }
     OneChannelPage* oneChannelPage() const { return page1_; }
@@ -136,7 +139,6 @@ private:
     EndRoutine endAtOnce_;
     STDCommPtr comm_;
     ChartStandIn chart_;
-    LoggingStandIn logging_;
     MainDispHandlers handlers_;
     QPointer<OpuningDisp> splash_;
 
@@ -147,6 +149,7 @@ private:
     UnitSettingPage* page3_;
     LoggingPage* page4_;
     QWidget* chartControl_;
+    std::unique_ptr<CsvLogging> logging_;
     std::array<QLabel*, 3> panels_{};
     QLineEdit* textReadmsg2_ = nullptr;
     std::array<GuardedTimer*, TimerCount> timers_{};

@@ -1,5 +1,6 @@
 #include "core/ui/MonitorProgram.h"
 
+#include "core/CsvLogging.h"
 #include "core/EndAtOnce.h"
 #include "core/MonitorContext.h"
 #include "core/PortSetup.h"
@@ -103,6 +104,8 @@ void MonitorProgram::loadMainWindow()
 
     MainDispHandlers handlers;
     handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };
+    handlers.timers[1] = [this] { main_->logging().Timer2_Timer(); };
+    handlers.timers[3] = [this] { main_->logging().Timer4_Timer(); };
     handlers.timers[2] = [this] { sequencer_->Timer3_Timer(); };
     handlers.timers[4] = [this] { sequencer_->Timer5_Timer(); };
     handlers.timers[5] = [this] { recovery_->Timer6_Timer(); };

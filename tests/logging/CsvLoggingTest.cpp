@@ -1,0 +1,325 @@
+// The unit ticks, Start, Stop and Browse, and the rows that the two timers
+// write at the cycle boundaries, on a fake clock.
+#include "LoggingFixture.h"
+
+#include "core/LogFileName.h"
+
+#include <QDir>
+
+namespace korvel::test {
+namespace {
+
+using Answer = View::Answer;
+
+const QString Header1 = QStringLiteral("\"Process variable data\",\"VKD-100 instrument number \",0,\"\",1,\"\",\"\"");
+const QString Header2 = QStringLiteral("\"Date  : \",\"Time  :\",\"U0C1\",\"U0C2\",\"U1C1\",\"U1C2\",");
+
+class CsvLoggingTest : public LoggingTest {
+protected:
+    void SetUp() override
+    {
+        LoggingTest::SetUp();
+        configure(6, 2);
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const RecordingView::Box& b : view.plain.boxes())
+            out.append(b.text);
+        return out;
+    }
+
+    QString defaultName() const { return DefaultLogFileName(program.folder(), clock.now()); }
+
+    void expectStandby()
+    {
+        EXPECT_EQ(logStart(), QStringLiteral("0"));
+        EXPECT_EQ(view.panel(2), QStringLiteral("Logging standby"));
+        EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer2));
+        EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer4));
+        EXPECT_TRUE(controls.enabled);
+    }
+};
+
+TEST_F(CsvLoggingTest, SixthTickShowsOneMessageAndLeavesFive)
+{
+    tick({0, 1, 2, 3, 4});
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+    tick({5});
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Only 5 units of the VKD-100 can be selected for logging.")});
+    EXPECT_FALSE(controls.ticked[5]);
+    EXPECT_EQ(logging->TickCount(), 5);
+    // Unticking one and ticking another works without a message.
+    controls.setUnitBoxTicked(2, false);
+    tick({6});
+    EXPECT_TRUE(controls.ticked[6]);
+    EXPECT_EQ(logging->TickCount(), 5);
+    EXPECT_EQ(view.plain.boxes().size(), 1);
+}
+
+TEST_F(CsvLoggingTest, StartWithoutLoggableUnitShowsMessageOnly)
+{
+    model->UnitPresent(3) = 0;
+    tick({3}); // ticked but absent at start
+    start();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("The VKD-100 for logging has not been selected.")});
+    EXPECT_TRUE(settings.writes().isEmpty());
+    EXPECT_TRUE(view.plain.panelLog().isEmpty());
+    EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer2));
+    EXPECT_TRUE(controls.name.isEmpty());
+    EXPECT_TRUE(QDir(program.filePath(QStringLiteral("Logging/2006/07"))).exists()) << "made by the button";
+}
+
+TEST_F(CsvLoggingTest, StartWithDefaultNameWritesHeadersAndOneRow)
+{
+    tick({0, 1});
+    controls.append = true;
+    start();
+    const QString path = program.filePath(QStringLiteral("Logging/2006/07/2006_7_4_9_5_7.csv"));
+    EXPECT_EQ(controls.name, path);
+    EXPECT_EQ(fileBytes(path),
+              (Header1 + "\r\n" + Header2 + "\r\n"
+               + "\"2006/07/04\",\"09:05:07\",\"1.5\",\"2.5\",\"11.5\",\"12.5\",\r\n")
+                  .toLatin1());
+    EXPECT_EQ(logStart(), QStringLiteral("1"));
+    EXPECT_EQ(view.panel(2), QStringLiteral("Logging"));
+    EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+    EXPECT_FALSE(controls.enabled);
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+    EXPECT_TRUE(controls.dialogs.isEmpty());
+}
+
+TEST_F(CsvLoggingTest, ContinueAppendsBelowTheOldRows)
+{
+    tick({0, 1});
+    const QString path = program.filePath(QStringLiteral("old.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"old\",\"row\",\r\n");
+    }
+    controls.name = path;
+    start();
+    const QStringList lines = logLines(path);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("\"old\",\"row\","));
+    EXPECT_EQ(lines[1], Header1);
+    EXPECT_EQ(lines[2], Header2);
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+}
+
+struct NameChoice {
+    const char* what;
+    bool named;
+    Answer overwrite;              // answer to "will be overwritten"
+    std::optional<QString> chosen; // the file dialog's answer (relative to the folder)
+    QStringList boxes;
+    bool dialogShown;
+    bool started;
+};
+
+TEST_F(CsvLoggingTest, NewFileNameIsSettledByQuestionAndDialog)
+{
+    const QString overwrite = QStringLiteral("The file currently indicated will be overwritten. Is this OK?");
+    const QString designate = QStringLiteral("Designate a new file name.");
+    const NameChoice cases[] = {
+        {"named, overwrite", true, Answer::Yes, std::nullopt, {overwrite}, false, true},
+        {"named, no, chosen", true, Answer::No, QStringLiteral("chosen.csv"), {overwrite, designate}, true, true},
+        {"named, no, cancelled", true, Answer::No, std::nullopt, {overwrite, designate}, true, false},
+        {"empty, chosen", false, Answer::Yes, QStringLiteral("chosen.csv"), {designate}, true, true},
+        {"empty, cancelled", false, Answer::Yes, std::nullopt, {designate}, true, false},
+    };
+    const QString existing = program.filePath(QStringLiteral("existing.csv"));
+    controls.append = false;
+    tick({0});
+    for (const NameChoice& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(existing);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("\"old\",\r\n");
+        }
+        QFile::remove(program.filePath(QStringLiteral("chosen.csv")));
+        view.plain.clear();
+        settings.clearWrites();
+        controls.dialogs.clear();
+        controls.name = c.named ? existing : QString();
+        controls.dialogAnswer = c.chosen ? std::optional(program.filePath(*c.chosen)) : std::nullopt;
+        view.plain.scriptAnswers({c.overwrite});
+        logging->Command1_Click(0);
+
+        EXPECT_EQ(boxTexts(), c.boxes);
+        ASSERT_EQ(controls.dialogs.size(), c.dialogShown ? 1 : 0);
+        if (c.dialogShown) {
+            const LogFileDialog& d = controls.dialogs.first();
+            EXPECT_EQ(d.proposedName, defaultName());
+            EXPECT_EQ(d.initialFolder, program.filePath(QStringLiteral("Logging/")));
+            EXPECT_EQ(d.defaultSuffix, QStringLiteral("csv"));
+            EXPECT_EQ(d.filter, QStringLiteral("*.csv"));
+        }
+        EXPECT_EQ(view.timerEnabled(MonitorTimer::Timer2), c.started);
+        if (!c.started) {
+            // A cancelled dialog changes nothing.
+            EXPECT_TRUE(settings.writes().isEmpty());
+            EXPECT_TRUE(view.plain.panelLog().isEmpty());
+            EXPECT_EQ(controls.name, c.named ? existing : QString());
+            continue;
+        }
+        const QString written = c.chosen ? program.filePath(*c.chosen) : existing;
+        EXPECT_EQ(controls.name, written);
+        const QStringList lines = logLines(written);
+        ASSERT_EQ(lines.size(), 3) << "a new file: headers and one row";
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"Process variable data\"")));
+        logging->Command1_Click(1);
+    }
+}
+
+TEST_F(CsvLoggingTest, BrowseSetsTheNameAndCancelKeepsIt)
+{
+    controls.name = QStringLiteral("/before.csv");
+    logging->Command1_Click(2);
+    EXPECT_EQ(controls.name, QStringLiteral("/before.csv"));
+    controls.dialogAnswer = program.filePath(QStringLiteral("picked.csv"));
+    logging->Command1_Click(2);
+    EXPECT_EQ(controls.name, program.filePath(QStringLiteral("picked.csv")));
+    EXPECT_EQ(controls.dialogs.size(), 2);
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+    EXPECT_TRUE(settings.writes().isEmpty());
+    EXPECT_EQ(QDir::currentPath(), program.path());
+}
+
+TEST_F(CsvLoggingTest, StopEndsLoggingAndDoesNothingInStandby)
+{
+    logging->Command1_Click(1);
+    EXPECT_TRUE(settings.writes().isEmpty());
+    EXPECT_TRUE(view.plain.panelLog().isEmpty());
+
+    tick({0});
+    start();
+    ASSERT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+    ASSERT_TRUE(view.timerEnabled(MonitorTimer::Timer4));
+    logging->Command1_Click(1);
+    expectStandby();
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+}
+
+TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
+{
+    tick({0});
+    const QString cases[] = {
+        program.filePath(QStringLiteral("NoSuchFolder/log.csv")), // cannot be opened
+        QStringLiteral("/dev/full"),                              // a full disk
+        program.filePath(QStringLiteral("../escape.csv")),        // not a file name to write
+    };
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        view.plain.clear();
+        controls.name = name;
+        start();
+        EXPECT_EQ(boxTexts(),
+                  QStringList{QStringLiteral("Cannot write to the file. Check if the logging file is open.")});
+        expectStandby();
+    }
+    EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("../escape.csv"))));
+}
+
+TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
+{
+    tick({0});
+    clock.set(QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)));
+    start();
+    const QString path = controls.name;
+    run(15); // a row at 08:00:10
+    ASSERT_EQ(rowStamps(path).size(), 2);
+    const QByteArray before = fileBytes(path);
+
+    // The disk fills up: the row at 08:00:20 fails once, with one box.
+    controls.name = QStringLiteral("/dev/full");
+    run(6);
+    EXPECT_EQ(view.plain.boxes().size(), 1);
+    EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2)) << "logging goes on";
+    EXPECT_EQ(logStart(), QStringLiteral("1"));
+    EXPECT_EQ(logging->LogNextSec(), 8 * 3600 + 30);
+    EXPECT_EQ(fileBytes(path), before) << "the rows already written stay";
+
+    // Room again: the next attempt comes one cycle after the failed one.
+    controls.name = path;
+    run(10);
+    EXPECT_EQ(rowStamps(path), (QStringList{QStringLiteral("2026/03/02 08:00:00"), QStringLiteral("2026/03/02 08:00:10"),
+                                            QStringLiteral("2026/03/02 08:00:30")}));
+    EXPECT_EQ(view.plain.boxes().size(), 1);
+}
+
+struct CycleCase {
+    const char* what;
+    QDateTime start;
+    int position;
+    int seconds; // run after the start
+    QStringList rows;
+};
+
+TEST_F(CsvLoggingTest, RowsFallAtTheCycleBoundaries)
+{
+    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    };
+    const CycleCase cases[] = {
+        {"10 s", at(2026, 3, 2, 9, 0, 0), 0, 35,
+         {"2026/03/02 09:00:00", "2026/03/02 09:00:10", "2026/03/02 09:00:20", "2026/03/02 09:00:30"}},
+        {"60 s just before midnight and the new year", at(2026, 12, 31, 23, 59, 30), 4, 181,
+         {"2026/12/31 23:59:30", "2027/01/01 00:00:30", "2027/01/01 00:01:30", "2027/01/01 00:02:30"}},
+        {"30 s over the month's end", at(2026, 1, 31, 23, 59, 50), 3, 61,
+         {"2026/01/31 23:59:50", "2026/02/01 00:00:20", "2026/02/01 00:00:50"}},
+        {"10 s, due past midnight", at(2026, 6, 30, 23, 59, 55), 0, 21,
+         {"2026/06/30 23:59:55", "2026/07/01 00:00:05", "2026/07/01 00:00:15"}},
+        {"1 h from 22:30", at(2026, 5, 5, 22, 30, 0), 11, 2 * 3600 + 5,
+         {"2026/05/05 22:30:00", "2026/05/05 23:30:00", "2026/05/06 00:30:00"}},
+        {"15 s", at(2026, 5, 5, 12, 0, 7), 1, 31, {"2026/05/05 12:00:07", "2026/05/05 12:00:22", "2026/05/05 12:00:37"}},
+    };
+    tick({0});
+    for (const CycleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(c.start);
+        controls.position = c.position;
+        controls.name.clear();
+        start();
+        const QString path = controls.name;
+        EXPECT_EQ(path, DefaultLogFileName(program.folder(), c.start)) << "the file of the start, all along";
+        EXPECT_EQ(logging->LogCycleSec(), LogCycleTable[std::size_t(c.position)]);
+        run(c.seconds);
+        EXPECT_EQ(rowStamps(path), c.rows);
+        stop();
+    }
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+}
+
+TEST_F(CsvLoggingTest, NoCycleChosenMeansTenSeconds)
+{
+    controls.position = -1;
+    clock.set(QDateTime(QDate(2026, 1, 1), QTime(23, 59, 58)));
+    logging->ScheduleLogging();
+    EXPECT_EQ(controls.position, 0);
+    EXPECT_EQ(logging->LogCycleSec(), 10);
+    EXPECT_EQ(logging->LogNextSec(), 8) << "past midnight, wrapped";
+}
+
+// The countdown releases the done marker one cycle after a row.
+TEST_F(CsvLoggingTest, CountdownReleasesAfterTheCycle)
+{
+    tick({0});
+    controls.position = 0;
+    start();
+    EXPECT_EQ(logging->LogDone(), 1);
+    EXPECT_EQ(logging->LogCountdown(), 10);
+    for (int i = 0; i < 10; ++i)
+        logging->Timer4_Timer();
+    EXPECT_EQ(logging->LogCountdown(), 0);
+    EXPECT_EQ(logging->LogDone(), 1);
+    logging->Timer4_Timer();
+    EXPECT_EQ(logging->LogDone(), 0);
+    EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer4));
+}
+
+} // namespace
+} // namespace korvel::test
