@@ -1,5 +1,7 @@
 #include "core/ui/MainDisp.h"
 
+#include "chart/ChartPropertyBag.h"
+#include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ChannelNameFile.h"
 #include "core/CsvLogging.h"
 #include "core/DataModel.h"
@@ -82,15 +84,15 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
       messages_(messages), folder_(folder), endAtOnce_(std::move(endAtOnce)),
       sstab1_(named<QTabWidget>(this, "SSTab1")), page0_(new MainDisplayPage),
       page1_(new OneChannelPage), page2_(new SettingPage), page3_(new UnitSettingPage),
-      page4_(new LoggingPage), chartControl_(new QWidget),
+      page4_(new LoggingPage), chart_(new Korvel_ChartCtl(model, settings, strings, messages, folder)),
       logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_))
 {
     page4_->forwardTo(*logging_);
     setObjectName(QStringLiteral("MainDisp"));
-    chartControl_->setObjectName(QStringLiteral("Korvel_ChartCtl1"));
+    chart_->setFocusAfterPicker(sstab1_);
     for (QWidget* page : {static_cast<QWidget*>(page0_), static_cast<QWidget*>(page1_),
                           static_cast<QWidget*>(page2_), static_cast<QWidget*>(page3_),
-                          static_cast<QWidget*>(page4_), chartControl_})
+                          static_cast<QWidget*>(page4_), static_cast<QWidget*>(chart_)})
         sstab1_->addTab(page, QString());
     setCentralWidget(sstab1_);
     buildMenus();
@@ -214,6 +216,9 @@ void MainDisp::Form_Load()
     poll_.PollChDone = 0;
     poll_.PollPhase = 0;
     setCaptions();
+    // The chart's saved data in the window holds only its extent: every
+    // property reads as its default.
+    chart_->UserControl_ReadProperties(ChartPropertyBag());
     messages_.setParentWidget(this);
     for (int i = 0; i < TimerCount; ++i)
         setTimerEnabled(MonitorTimer(i), TimerDesigns[std::size_t(i)].onAtLoad);
@@ -295,7 +300,7 @@ void MainDisp::regRead()
 
 void MainDisp::system_init()
 {
-    chart_.system_init();
+    chart_->system_init();
 }
 
 void MainDisp::ReadChannelNameFile()
@@ -506,17 +511,17 @@ QString MainDisp::defaultLogFileName() const
 
 void MainDisp::setChartMaxCh(int16_t value)
 {
-    chart_.setChartMaxCh(value);
+    chart_->setChartMaxCh(value);
 }
 
 bool MainDisp::chartRunSaved() const
 {
-    return chart_.ChartRunSaved != 0;
+    return chart_->ChartRunSaved != 0;
 }
 
 void MainDisp::chartAutoRun()
 {
-    chart_.auto_run();
+    chart_->auto_run();
 }
 
 } // namespace korvel

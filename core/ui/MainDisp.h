@@ -4,7 +4,6 @@
 // other parts do the work through the MonitorView it implements.
 #pragma once
 
-#include "chart/ChartStandIn.h"
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
 #include "korvel/KorvelComm10.h"
@@ -28,6 +27,7 @@ struct PollState;
 struct WindowState;
 class CsvLogging;
 class GuardedTimer;
+class Korvel_ChartCtl;
 class LoggingPage;
 class MainDisplayPage;
 class MessageView;
@@ -79,7 +79,7 @@ public:
     // The splash while it exists; progress goes there.
     void setSplash(OpuningDisp* splash);
 
-    ChartStandIn& chart() { return chart_; }
+    Korvel_ChartCtl& chart() { return *chart_; }
     CsvLogging& logging() { return *logging_; }
     QTabWidget* SSTab1() const { return sstab1_; }
     MainDisplayPage* mainDisplayPage() const { return page0_; }
@@ -138,7 +138,6 @@ private:
     ProgramFolder folder_;
     EndRoutine endAtOnce_;
     STDCommPtr comm_;
-    ChartStandIn chart_;
     MainDispHandlers handlers_;
     QPointer<OpuningDisp> splash_;
 
@@ -148,7 +147,7 @@ private:
     SettingPage* page2_;
     UnitSettingPage* page3_;
     LoggingPage* page4_;
-    QWidget* chartControl_;
+    Korvel_ChartCtl* chart_;
     std::unique_ptr<CsvLogging> logging_;
     std::array<QLabel*, 3> panels_{};
     QLineEdit* textReadmsg2_ = nullptr;

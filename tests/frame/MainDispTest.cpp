@@ -1,5 +1,6 @@
 // The main window: captions, menus, lists, the saved state, the end, and what
 // the logic shows through it.
+#include "chart/ui/Korvel_ChartCtl.h"
 #include "core/AlarmChk.h"
 #include "core/AlarmHistory.h"
 #include "core/DataModel.h"
@@ -10,6 +11,7 @@
 #include "core/StringTable.h"
 #include "core/SettingsKeys.h"
 #include "core/ui/LoggingPage.h"
+#include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ui/MainDisp.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
@@ -61,14 +63,20 @@ protected:
     template <class W>
     W* child(const QString& name) const
     {
-        W* w = window->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        W* found = nullptr;
+        for (W* w : window->findChildren<W*>(name))
+            if (!found && !window->chart().isAncestorOf(qobject_cast<const QWidget*>(w)))
+                found = w;
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
     }
     QString caption(const QString& name) const
     {
-        const QObject* o = window->findChild<QObject*>(name);
-        return o ? captionOf(o) : QStringLiteral("<missing %1>").arg(name);
+        // The chart control has controls of its own under some of the same names.
+        for (const QObject* o : window->findChildren<QObject*>(name))
+            if (!window->chart().isAncestorOf(qobject_cast<const QWidget*>(o)))
+                return captionOf(o);
+        return QStringLiteral("<missing %1>").arg(name);
     }
     QString stored(const QString& key) const { return settings.get(SettingsSection, key, "<none>"); }
 

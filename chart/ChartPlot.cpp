@@ -1,0 +1,73 @@
+#include "chart/ChartPlot.h"
+
+#include "chart/ChartCanvas.h"
+#include "core/TextNumber.h"
+
+namespace korvel {
+
+void ChartPlot::start()
+{
+    ChartRunning = 1;
+    ChartX = 0;
+    ChartTicks = 0;
+}
+
+void ChartPlot::stop()
+{
+    ChartRunning = 0;
+    ChartArmed = 0;
+}
+
+ChartPlot::Tick ChartPlot::tick(const PlotFeed& feed, ChartCanvas& canvas)
+{
+    if (ChartRunning != 1)
+        return Tick::Idle;
+    if (ChartArmed == 0) {
+        ChartArmed = -1;
+        ChartX = 0;
+        ChartTicks = 0;
+    } else {
+        ChartX = int16_t(ChartX + columnStep(feed.shortScale));
+        ChartTicks = int16_t(ChartTicks + 1);
+    }
+    if (ChartX >= CanvasWidth) {
+        stop();
+        return Tick::Ended;
+    }
+    int slot = 0;
+    for (int u = 0; u <= feed.model.MaxUnitIndex && u < UnitCount; ++u) {
+        if (feed.unitSel(u) != -1)
+            continue;
+        if (++slot > ChartSlotCount)
+            break;
+        for (int ch = 1; ch <= ChannelCount; ++ch)
+            samplePen(feed, canvas, u, ch, penOf(slot, ch));
+    }
+    return Tick::Plotted;
+}
+
+void ChartPlot::samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen)
+{
+    const auto i = std::size_t(pen - 1);
+    if (feed.penSel[i] != 1 || feed.model.ChEnabled(unit, ch) != -1)
+        return;
+    if (feed.model.ChCommError(unit, ch) != 0) {
+        PenGap[i] = -1;
+        return;
+    }
+    if (PenGap[i] != 0) {
+        PrevPv[i] = feed.pvValue[i];
+        PenGap[i] = 0;
+        return;
+    }
+    const auto v = static_cast<float>(TextNumber(feed.pvValue[i]));
+    const double q = TextNumber(ChartTicks == 0 ? feed.pvValue[i] : PrevPv[i]);
+    const int y = feed.scale.pointRow(v);
+    const float yq = feed.scale.connectorRow(v, q);
+    const int32_t colour = feed.penColor[i];
+    canvas.point(ChartX, y, colour);
+    PrevPv[i] = feed.pvValue[i];
+    canvas.line(float(ChartX), yq, float(ChartX), float(y), colour);
+}
+
+} // namespace korvel

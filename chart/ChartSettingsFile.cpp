@@ -1,0 +1,157 @@
+#include "chart/ChartSettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace korvel {
+
+namespace {
+
+constexpr qint64 RecordBytes = 4;
+constexpr qint64 FileBytes = ChartRecord::Count * RecordBytes;
+
+qint64 offsetOf(int record)
+{
+    return (record - 1) * RecordBytes;
+}
+
+// The value of a record, or nothing when the bytes end before it.
+template <class T>
+bool readRecord(const QByteArray& bytes, int record, T* out)
+{
+    const qint64 at = offsetOf(record);
+    if (bytes.size() < at + qint64(sizeof(T)))
+        return false;
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= uint32_t(uint8_t(bytes[at + qint64(i)])) << (8 * i);
+    *out = static_cast<T>(v);
+    return true;
+}
+
+void putRecord(QByteArray& bytes, int record, int width, int32_t value)
+{
+    const qint64 at = offsetOf(record);
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < RecordBytes; ++i)
+        bytes[at + i] = i < width ? char((v >> (8 * i)) & 0xFF) : '\0';
+}
+
+bool inRange(int32_t v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+} // namespace
+
+ChartSettingsFile::ChartSettingsFile(QString path) : path_(std::move(path)) {}
+
+QByteArray ChartSettingsFile::bytes(const ChartSettings& s)
+{
+    QByteArray out(FileBytes, '\0');
+    for (int p = 1; p <= ChartPenCount; ++p)
+        putRecord(out, ChartRecord::PenColor1 + p - 1, 4, s.PenColor[std::size_t(p - 1)]);
+    putRecord(out, ChartRecord::XLong, 4, s.ChartXLong);
+    putRecord(out, ChartRecord::Cycle, 4, s.ChartCycle);
+    putRecord(out, ChartRecord::YHigh, 4, s.ChartYHigh);
+    putRecord(out, ChartRecord::YLow, 4, s.ChartYLow);
+    for (int p = 1; p <= ChartPenCount; ++p)
+        putRecord(out, ChartRecord::PenSel1 + p - 1, 2, s.ChartPenSelSaved[std::size_t(p - 1)]);
+    putRecord(out, ChartRecord::Running, 2, s.ChartRunSaved);
+    for (int i = 0; i < 3; ++i)
+        putRecord(out, ChartRecord::Reserved1 + i, 2, s.Reserved[std::size_t(i)]);
+    putRecord(out, ChartRecord::YDiv, 2, s.ChartYDiv);
+    return out;
+}
+
+ChartSettings ChartSettingsFile::parse(const QByteArray& bytes)
+{
+    ChartSettings s = ChartSettings::defaults();
+    for (int p = 1; p <= ChartPenCount; ++p) {
+        int32_t colour = 0;
+        // A colour is &HBBGGRR: a top byte marks a damaged record.
+        if (readRecord(bytes, ChartRecord::PenColor1 + p - 1, &colour) && (colour & 0xFF000000) == 0)
+            s.PenColor[std::size_t(p - 1)] = colour;
+    }
+    int32_t v32 = 0;
+    if (readRecord(bytes, ChartRecord::XLong, &v32))
+        s.ChartXLong = v32 != 0 ? 1 : 0; // only 0 gives the short scale
+    if (readRecord(bytes, ChartRecord::Cycle, &v32) && inRange(v32, ChartCycleMin, ChartCycleMax))
+        s.ChartCycle = v32;
+    int32_t high = DefaultYHigh;
+    int32_t low = DefaultYLow;
+    if (readRecord(bytes, ChartRecord::YHigh, &v32) && inRange(v32, ChartLimitMin, ChartLimitMax))
+        high = v32;
+    if (readRecord(bytes, ChartRecord::YLow, &v32) && inRange(v32, ChartLimitMin, ChartLimitMax))
+        low = v32;
+    if (high > low) {
+        s.ChartYHigh = high;
+        s.ChartYLow = low;
+    }
+    int16_t v16 = 0;
+    for (int p = 1; p <= ChartPenCount; ++p)
+        if (readRecord(bytes, ChartRecord::PenSel1 + p - 1, &v16))
+            s.ChartPenSelSaved[std::size_t(p - 1)] = v16;
+    if (readRecord(bytes, ChartRecord::Running, &v16))
+        s.ChartRunSaved = v16;
+    for (int i = 0; i < 3; ++i)
+        if (readRecord(bytes, ChartRecord::Reserved1 + i, &v16))
+            s.Reserved[std::size_t(i)] = v16;
+    if (readRecord(bytes, ChartRecord::YDiv, &v16) && inRange(v16, ChartDivMin, ChartDivMax))
+        s.ChartYDiv = v16;
+    return s;
+}
+
+ChartSettingsFile::Loaded ChartSettingsFile::load() const
+{
+    if (!QFileInfo::exists(path_)) {
+        const ChartSettings defaults = ChartSettings::defaults();
+        QFile file(path_);
+        const bool written = file.open(QIODevice::WriteOnly) &&
+                             file.write(bytes(defaults)) == FileBytes && file.flush();
+        return {defaults, written ? Outcome::Created : Outcome::CreateFailed};
+    }
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ChartSettings::defaults(), Outcome::ReadFailed};
+    return {parse(file.read(FileBytes)), Outcome::Read};
+}
+
+bool ChartSettingsFile::write(const std::vector<Record>& records) const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    for (const Record& r : records) {
+        if (r.number < 1 || r.number > ChartRecord::Count || (r.width != 2 && r.width != 4))
+            return false;
+        QByteArray rec(RecordBytes, '\0');
+        const auto v = static_cast<uint32_t>(r.value);
+        for (int i = 0; i < r.width; ++i)
+            rec[i] = char((v >> (8 * i)) & 0xFF);
+        if (!file.seek(offsetOf(r.number)) || file.write(rec) != RecordBytes)
+            return false;
+    }
+    return file.flush();
+}
+
+std::array<int16_t, ChartPenCount> ChartSettingsFile::readPenSel(bool* ok) const
+{
+    std::array<int16_t, ChartPenCount> sel;
+    sel.fill(1);
+    QFile file(path_);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    if (!opened)
+        return sel;
+    const QByteArray bytes = file.read(FileBytes);
+    for (int p = 1; p <= ChartPenCount; ++p) {
+        int16_t v = 0;
+        if (readRecord(bytes, ChartRecord::PenSel1 + p - 1, &v))
+            sel[std::size_t(p - 1)] = v;
+    }
+    return sel;
+}
+
+} // namespace korvel
