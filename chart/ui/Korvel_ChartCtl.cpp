@@ -6,6 +6,7 @@
 #include "chart/ui/ChartLegend.h"
 #include "chart/ui/ChartSelectionPanel.h"
 #include "chart/ui/ColorRef.h"
+#include "chart/ui/Setting3_Disp.h"
 #include "chart/ui/SpinLabel.h"
 #include "core/Services.h"
 #include "core/TextNumber.h"
@@ -118,7 +119,11 @@ Korvel_ChartCtl::Korvel_ChartCtl(DataModel& model, SettingsStore& settings, cons
     };
 }
 
-Korvel_ChartCtl::~Korvel_ChartCtl() = default;
+Korvel_ChartCtl::~Korvel_ChartCtl()
+{
+    // The dialog has no owner window; it must not outlive the chart it sets.
+    delete yLimit_.data();
+}
 
 QString Korvel_ChartCtl::text(int id) const
 {
@@ -205,14 +210,8 @@ void Korvel_ChartCtl::buildScalePanels()
     connect(div_, &SpinLabel::changed, this, &Korvel_ChartCtl::UpDown1_Change);
     connect(sh_, &SpinLabel::changed, this, &Korvel_ChartCtl::updSH_Change);
     connect(sl_, &SpinLabel::changed, this, &Korvel_ChartCtl::updSL_Change);
-    connect(sh_, &SpinLabel::labelClicked, this, [this] {
-        if (openYLimit_)
-            openYLimit_(true);
-    });
-    connect(sl_, &SpinLabel::labelClicked, this, [this] {
-        if (openYLimit_)
-            openYLimit_(false);
-    });
+    connect(sh_, &SpinLabel::labelClicked, this, &Korvel_ChartCtl::lblSH_Click);
+    connect(sl_, &SpinLabel::labelClicked, this, &Korvel_ChartCtl::lblSL_Click);
 }
 
 void Korvel_ChartCtl::resizeEvent(QResizeEvent* event)
@@ -413,6 +412,25 @@ void Korvel_ChartCtl::storeYLimit(bool high, int value)
         file_.ChartYLow = value;
         writeRecords({{ChartRecord::YLow, 4, file_.ChartYLow}});
     }
+}
+
+Setting3_Disp* Korvel_ChartCtl::yLimitDialog() const
+{
+    return yLimit_.data();
+}
+
+void Korvel_ChartCtl::lblSH_Click()
+{
+    if (!yLimit_)
+        yLimit_ = new Setting3_Disp(*this, strings_, view_);
+    yLimit_->open(true, sh_->text());
+}
+
+void Korvel_ChartCtl::lblSL_Click()
+{
+    if (!yLimit_)
+        yLimit_ = new Setting3_Disp(*this, strings_, view_);
+    yLimit_->open(false, sl_->text());
 }
 
 // ---- Properties -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/DataModel.h"
 #include "core/ProgramFolder.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -32,6 +33,7 @@ class ChartLegend;
 class ChartPropertyBag;
 class ChartSelectionPanel;
 class GuardedTimer;
+class Setting3_Disp;
 class SettingsStore;
 class SpinLabel;
 class Strings;
@@ -114,6 +116,8 @@ public:
     void UpDown1_Change();
     void updSH_Change();
     void updSL_Change();
+    void lblSH_Click();
+    void lblSL_Click();
     void Chk_Chart_Click(int unit);
     void cmdChartsel_Click();
     void cmdColor_Click(int pen);
@@ -125,8 +129,8 @@ public:
     // What gets the keyboard focus after the colour picker (the main
     // window's SSTab1).
     void setFocusAfterPicker(QWidget* widget) { focusAfterPicker_ = widget; }
-    // A click on the high (true) or low limit label.
-    void setYLimitOpener(std::function<void(bool high)> open) { openYLimit_ = std::move(open); }
+    // The Y-limit dialog while it is open.
+    Setting3_Disp* yLimitDialog() const;
 
     ChartCanvasView* picCanbus() const { return canvas_; }
     ChartLegend* legend() const { return legend_; }
@@ -193,7 +197,7 @@ private:
 
     ColorPicker pickColor_;
     QWidget* focusAfterPicker_ = nullptr;
-    std::function<void(bool)> openYLimit_;
+    QPointer<Setting3_Disp> yLimit_;
 };
 
 } // namespace korvel

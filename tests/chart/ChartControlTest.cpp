@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include "chart/ui/Setting3_Disp.h"
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -379,6 +382,53 @@ TEST_F(ChartControlTest, SaveWritesEveryPersistedPropertyFromTheControls)
     EXPECT_EQ(bag.read("YScaleHigh", {}).toString(), QStringLiteral("400"));
     EXPECT_EQ(bag.read("Stat5Caption", {}).toInt(), 7);
     EXPECT_EQ(bag.entries().last().first, QStringLiteral("Stat80Caption"));
+}
+
+TEST_F(ChartControlTest, YLimitDialogSetsTheLimitAndItsRecord)
+{
+    load();
+    QTest::mouseClick(child<QLabel>("lblSH"), Qt::LeftButton);
+    Setting3_Disp* dialog = chart->yLimitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Setting value change display"));
+    EXPECT_EQ(dialog->Now_data->text(), QStringLiteral("400"));
+    EXPECT_EQ(dialog->Limit_data->text(), QStringLiteral("-200 to 2000"));
+    dialog->Command3_Click(); // empty
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Check the input value.")});
+    QTest::keyClicks(dialog->Disp_setdata3, QStringLiteral("5a0"));
+    dialog->Ten_key_Click(0);
+    EXPECT_EQ(dialog->Disp_setdata3->text(), QStringLiteral(" 500"));
+    QTest::keyClick(dialog->Disp_setdata3, Qt::Key_Return);
+    EXPECT_EQ(labelText("lblSH"), QStringLiteral("500"));
+    EXPECT_EQ(chart->YHighInt, 500);
+    EXPECT_EQ(chart->settings().ChartYHigh, 500);
+    EXPECT_EQ(record(83), 500);
+    EXPECT_EQ(view.beeps(), 1);
+    EXPECT_EQ(labelText("lblYscal_1"), QStringLiteral("250"));
+    EXPECT_FALSE(dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chart->yLimitDialog(), nullptr); // unloaded
+
+    // A low limit equal to the high one: the label shows the present limit, message 561.
+    chart->lblSL_Click();
+    dialog = chart->yLimitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Now_data->text(), QStringLiteral("0"));
+    for (int d : {5, 0, 0})
+        dialog->Ten_key_Click(d);
+    view.clear();
+    dialog->Command3_Click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Scaling setting error has occurred.")});
+    EXPECT_EQ(labelText("lblSL"), QStringLiteral("0"));
+    EXPECT_EQ(record(84), 0);
+    EXPECT_TRUE(dialog->Disp_setdata3->text().isEmpty());
+    // Re-targeted by the other label while open.
+    chart->lblSH_Click();
+    EXPECT_EQ(chart->yLimitDialog(), dialog);
+    EXPECT_EQ(dialog->Now_data->text(), QStringLiteral("500"));
+    dialog->Command4_Click();
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 } // namespace
