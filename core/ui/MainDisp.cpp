@@ -18,6 +18,8 @@
 #include "core/ui/OpuningDisp.h"
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
+#include "display/ui/PageRefresh.h"
+#include "display/PenFeed.h"
 #include "display/ui/SettingPage.h"
 #include "display/ui/UnitSettingPage.h"
 
@@ -29,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <utility>
@@ -98,6 +101,15 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     buildMenus();
     buildStatusBar();
     buildTimers();
+    refresh_ = std::make_unique<PageRefresh>(
+        model_, strings_, display_,
+        DisplayPages{sstab1_, page0_, page1_, page2_, page3_, mnuClear_},
+        [this] { feedPens(model_, strings_, chart_); });
+    // The user's choice of page and of item; a choice made by code runs
+    // these only where it says so.
+    connect(sstab1_, &QTabWidget::currentChanged, this, [this] { refresh_->SSTab1_Click(); });
+    connect(page2_->Select_Command, &QComboBox::activated, this,
+            [this] { refresh_->Select_Command_Click(); });
     // Room for all six page tabs and a page of 16 channels.
     resize(1024, 768);
 }
@@ -248,6 +260,7 @@ void MainDisp::fillLists()
     for (int i = 1; i <= 127; ++i)
         page2_->Select_Command->addItem(model_.ItemName(0, i));
     page2_->Select_Command->setCurrentIndex(0);
+    refresh_->Select_Command_Click();
 }
 
 void MainDisp::setCaptions()
@@ -286,7 +299,10 @@ void MainDisp::setCaptions()
 void MainDisp::regRead()
 {
     const WindowState state = readWindowState(settings_, model_.MaxUnitIndex);
-    sstab1_->setCurrentIndex(state.page);
+    {
+        const QSignalBlocker restoring(sstab1_);
+        sstab1_->setCurrentIndex(state.page);
+    }
     page4_->Logging_time->setCurrentIndex(state.logCycle);
     page4_->Check2->setChecked(state.continueSave);
     for (int u = 0; u < state.unitLogged.size(); ++u)
@@ -470,7 +486,7 @@ void MainDisp::closeSplashAndShowMain()
 
 void MainDisp::refreshPage()
 {
-    // The page refresh comes with the display; the pages keep their design state.
+    refresh_->SelectDispItem();
 }
 
 void MainDisp::setLogFileNameText(const QString& path)

@@ -6,6 +6,7 @@
 
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
+#include "display/DisplayState.h"
 #include "korvel/KorvelComm10.h"
 
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class MainDisplayPage;
 class MessageView;
 class OneChannelPage;
 class OpuningDisp;
+class PageRefresh;
 class SettingPage;
 class UnitSettingPage;
 
@@ -87,6 +89,9 @@ public:
     SettingPage* settingPage() const { return page2_; }
     UnitSettingPage* unitSettingPage() const { return page3_; }
     LoggingPage* loggingPage() const { return page4_; }
+    // SelectDispItem, SSTab1_Click and Select_Command_Click, and what they keep.
+    PageRefresh& pageRefresh() const { return *refresh_; }
+    DisplayState& displayState() { return display_; }
     QAction* timeoutMenuItem(int index) const;
 
     // View
@@ -149,6 +154,8 @@ private:
     LoggingPage* page4_;
     Korvel_ChartCtl* chart_;
     std::unique_ptr<CsvLogging> logging_;
+    DisplayState display_;
+    std::unique_ptr<PageRefresh> refresh_;
     std::array<QLabel*, 3> panels_{};
     QLineEdit* textReadmsg2_ = nullptr;
     std::array<GuardedTimer*, TimerCount> timers_{};

@@ -70,17 +70,23 @@ SettingPage::SettingPage(QWidget* parent)
 {
     Select_Command->setMinimumWidth(325);
     Select_Command->setMaxVisibleItems(20);
-    QFont frameFont = Frame_main->font();
+    // The frame's caption is bold 11.25 point; what it holds keeps the
+    // page's own font.
+    const QFont plain = font();
+    QFont frameFont = plain;
     frameFont.setPointSizeF(11.25);
     frameFont.setBold(true);
     Frame_main->setFont(frameFont);
+    QFont plainFont = plain;
+    plainFont.setBold(false);
+    plainFont.setPointSizeF(plain.pointSizeF());
 
     auto* rows = new QGridLayout(Frame_main);
     rows->setVerticalSpacing(RowGap);
     rows->addWidget(Check1, 0, 0, 1, 2);
-    QFont nameFont = font();
+    QFont nameFont = plainFont;
     nameFont.setBold(true);
-    Check1->setFont(font());
+    Check1->setFont(plainFont);
     for (int ch = 1; ch <= ChannelCount; ++ch) {
         auto* name = named<QLabel>(Frame_main, arrayName("label_setdata", ch));
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -90,7 +96,7 @@ SettingPage::SettingPage(QWidget* parent)
         rows->addWidget(name, ch, 0);
         label_setdata[std::size_t(ch)] = name;
     }
-    buildPanels(rows);
+    buildPanels(rows, plainFont);
     rows->setColumnStretch(1, 1);
     rows->setRowStretch(ChannelCount + 1, 1);
 
@@ -117,14 +123,14 @@ SettingPage::SettingPage(QWidget* parent)
     layout->addWidget(Text_readmsg4);
 }
 
-void SettingPage::buildPanels(QGridLayout* frameRows)
+void SettingPage::buildPanels(QGridLayout* frameRows, const QFont& plainFont)
 {
     QFont valueFont(QStringLiteral("Arial"));
     valueFont.setPointSizeF(11.25);
     valueFont.setBold(true);
     for (int n = 0; n < SettingPanels; ++n) {
         auto* panel = named<QFrame>(Frame_main, arrayName("Frame_sub1", n));
-        panel->setFont(font());
+        panel->setFont(plainFont);
         panel->hide();
         Frame_sub1[std::size_t(n)] = panel;
         // The three panels lie on each other beside the channel names.

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -63,7 +64,7 @@ signals:
     void Command_OUT_Click(int ch);
 
 private:
-    void buildPanels(QGridLayout* frameRows);
+    void buildPanels(QGridLayout* frameRows, const QFont& plainFont);
 };
 
 } // namespace korvel

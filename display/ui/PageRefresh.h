@@ -1,0 +1,68 @@
+// SelectDispItem, the refresh of the visible page of SSTab1 after every poll
+// step, with the two handlers whose choices it reads: SSTab1_Click (page
+// change) and Select_Command_Click (the setting page's item). Each refresh
+// runs the prologue (mnuClear follows the family of the one-channel page's
+// unit), the arm of the visible page (pages 0 to 3: the unit sync, then the
+// page body) and the chart pen feed. A step that fails is passed over and
+// the refresh goes on with the next; nothing is shown.
+#pragma once
+
+#include "display/UnitSync.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QTabWidget;
+
+namespace korvel {
+
+struct DataModel;
+struct DisplayState;
+class Strings;
+class MainDisplayPage;
+class OneChannelPage;
+class SettingPage;
+class UnitSettingPage;
+
+struct DisplayPages {
+    QTabWidget* SSTab1;
+    MainDisplayPage* main;
+    OneChannelPage* oneChannel;
+    SettingPage* setting;
+    UnitSettingPage* unit;
+    QAction* mnuClear;
+};
+
+class PageRefresh {
+public:
+    // `penFeed` hands the chart its pens; it runs at the end of every refresh.
+    PageRefresh(DataModel& model, const Strings& strings, DisplayState& state, DisplayPages pages,
+                std::function<void()> penFeed);
+
+    void SelectDispItem();
+    void SSTab1_Click();
+    void Select_Command_Click();
+
+private:
+    void prologue();
+    void armMain();
+    void armOneChannel();
+    void armSetting();
+    void armUnit();
+    // The unit sync of a page; false when the page's unit list has no selection.
+    bool sync(SyncPage page, QComboBox* list);
+    void rebuild(SyncPage page, int unit);
+    void settingRow(int unit, int ch);
+    void hideSettingRow(int ch);
+    QComboBox* unitList(SyncPage page) const;
+
+    DataModel& model_;
+    const Strings& strings_;
+    DisplayState& state_;
+    DisplayPages pages_;
+    std::function<void()> penFeed_;
+};
+
+} // namespace korvel

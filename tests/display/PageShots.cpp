@@ -1,0 +1,73 @@
+// Screenshots of the main window's pages with a plant of 16 channels, for a
+// person to look at: display_page_shots <folder> <program folder> [ja].
+// Writes page<N>[-<item>].png.
+#include "core/DataModel.h"
+#include "core/PollState.h"
+#include "core/StringTable.h"
+#include "core/ui/MainDisp.h"
+#include "core/ui/MessageView.h"
+#include "display/ui/OneChannelPage.h"
+#include "display/ui/PageRefresh.h"
+#include "display/ui/SettingPage.h"
+#include "tests/display/PlantModel.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/MemorySettingsStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <memory>
+
+using namespace korvel;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const ProgramFolder folder{QString::fromLocal8Bit(argv[2])};
+    const bool japanese = argc > 3 && QByteArray(argv[3]) == "ja";
+    const StringTable strings(japanese ? Language::Japanese : Language::English);
+    auto model = std::make_unique<DataModel>();
+    test::fillPlant(*model, folder, strings);
+    PollState poll;
+    test::MemorySettingsStore settings;
+    test::FixedClock clock;
+    MessageView messages(strings);
+    MainDisp window(*model, poll, settings, strings, messages, folder, clock, [](int) {});
+    window.Form_Load();
+    window.regRead();
+    model->DispRefresh = -1;
+    window.show();
+    const auto shoot = [&](const QString& name) {
+        window.refreshPage();
+        window.refreshPage();
+        app.processEvents();
+        window.grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png"));
+    };
+    for (int page = 0; page < 6; ++page) {
+        window.SSTab1()->setCurrentIndex(page);
+        if (page == 2) {
+            window.settingPage()->Cmb_ChNo1->setCurrentIndex(2);
+            for (int item : {1, 12, 68, 55, 3}) {
+                window.settingPage()->Select_Command->setCurrentIndex(item - 1);
+                window.pageRefresh().Select_Command_Click();
+                shoot(QStringLiteral("page2-%1").arg(item));
+            }
+            continue;
+        }
+        if (page == 1) {
+            window.refreshPage();
+            window.oneChannelPage()->Cmb_CHName->setCurrentIndex(6);
+        }
+        shoot(QStringLiteral("page%1").arg(page));
+        if (page == 1) {
+            window.oneChannelPage()->TabStrip1->setCurrentIndex(5);
+            shoot(QStringLiteral("page1-tab6"));
+            window.oneChannelPage()->TabStrip1->setCurrentIndex(0);
+        }
+    }
+    return 0;
+}
