@@ -96,8 +96,9 @@ void CsvLogging::start()
     view_.setStatusPanel(2, strings_.text(19_sid));
     ScheduleLogging();
     if (!writeHeadersAndRow(units).ok()) {
-        showWriteFailure();
+        // Standby first: the panel never says "Logging" beside the failure.
         standBy();
+        showWriteFailure();
         return;
     }
     // The row of this second is written: the next is due one cycle on, also

@@ -34,6 +34,8 @@ LoggingPage::LoggingPage(QWidget* parent)
         Chk_VKD[u]->setText(QString::number(u));
         units->addWidget(Chk_VKD[u], u / UnitBoxColumns, u % UnitBoxColumns);
     }
+    // The boxes keep their width when most are hidden (few units configured).
+    units->setColumnStretch(UnitBoxColumns, 1);
     Command1[0] = named<QPushButton>(this, arrayName("Command1", 0));
     Command1[1] = named<QPushButton>(this, arrayName("Command1", 1));
     Command1[2] = named<QPushButton>(Frame_logging, arrayName("Command1", 2));
@@ -41,6 +43,8 @@ LoggingPage::LoggingPage(QWidget* parent)
     Savename_text->setFrameShape(QFrame::Panel);
     Savename_text->setFrameShadow(QFrame::Sunken);
     Savename_text->setMinimumWidth(400);
+    // A long path breaks after its slashes instead of widening the window.
+    Savename_text->setWordWrap(true);
 
     auto* cycle = new QHBoxLayout;
     cycle->addWidget(Lbl_Time);
