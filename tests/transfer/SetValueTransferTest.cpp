@@ -1,0 +1,360 @@
+// What the set-value dialogs do: save, load and move channel records, save and
+// load unit files, with the writes that follow reaching the simulated units.
+#include "SimFixture.h"
+
+#include "core/CmdCode.h"
+#include "core/SettingsKeys.h"
+#include "transfer/SetValueTransfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace korvel::test {
+namespace {
+
+class ScriptedFiles : public SetValueDialogView {
+public:
+    std::optional<QString> chooseSaveFile(const QString& folder) override
+    {
+        folders.append(folder);
+        return next();
+    }
+    std::optional<QString> chooseOpenFile(const QString& folder) override
+    {
+        folders.append(folder);
+        return next();
+    }
+    void showLoading(bool visible) override { loading.append(visible); }
+    void showWritingChannel(const QString& name) override { writing.append(name); }
+
+    QList<std::optional<QString>> answers; // one per file dialog; nothing: Cancel
+    QStringList folders;
+    QList<bool> loading;
+    QStringList writing;
+
+private:
+    std::optional<QString> next() { return answers.isEmpty() ? std::nullopt : answers.takeFirst(); }
+};
+
+class SetValueTransferTest : public SimFixture {
+protected:
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QString file(const char* name) const { return folder + "/" + name; }
+    void stage(int u, int ch, int16_t base)
+    {
+        for (int i = 1; i <= 127; ++i)
+            model.Param(u, ch, i) = int16_t(base + i);
+    }
+    ChannelRecord recordOf(int u, int ch) const { return RecordOf(model, u, ch); }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const auto& b : view.plain.boxes())
+            out.append(b.text);
+        return out;
+    }
+    QString text(int id) const { return strings.text(id); }
+    void useFile(const QString& path) { files.answers.append(path); }
+    QByteArray bytes(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath("Setdata");
+    ScriptedFiles files;
+    SetValueTransfer transfer{ctx, writer, folder};
+};
+
+TEST_F(SetValueTransferTest, ChannelSaveThenLoadIntoAnotherChannelIsWritten)
+{
+    configure({{0, 0, 2, 2}});
+    valid(0, {1, 2, 68});
+    startMonitor();
+    stage(0, 1, 100);
+    useFile(file("ch1.dat"));
+    transfer.saveChannel(0, 1, files);
+    EXPECT_EQ(files.folders, QStringList{folder});
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    const int16_t before = model.Param(0, 2, 5);
+    useFile(file("ch1.dat"));
+    transfer.loadChannel(0, 2, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(509)});
+    EXPECT_EQ(recordOf(0, 2), recordOf(0, 1));
+    EXPECT_NE(model.Param(0, 2, 5), before);
+    EXPECT_EQ(model.SeqState, 5);
+    EXPECT_EQ(model.ReqUnit, 0);
+    EXPECT_EQ(model.ReqCh, 2);
+    EXPECT_EQ(view.panel(3), "Data is being changed now.");
+
+    takeRequests();
+    seq.Timer1_Timer();
+    EXPECT_EQ(requests(), (std::vector<Req>{Write(0, 2, "0044", "00A8"), Write(0, 2, "0001", "0065"),
+                                            Write(0, 2, "0002", "0066")}));
+    EXPECT_EQ(view.panel(3), "");
+}
+
+TEST_F(SetValueTransferTest, LongChannelFileLoadsAndAZeroRecordToo)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    for (int i = 1; i <= 127; ++i)
+        model.Param(0, 1, i) = int16_t(-20000 + i);
+    useFile(file("long.dat"));
+    transfer.saveChannel(0, 1, files);
+    ASSERT_GT(bytes(file("long.dat")).size(), 600);
+    const ChannelRecord saved = recordOf(0, 1);
+    stage(0, 1, 0);
+    useFile(file("long.dat"));
+    transfer.loadChannel(0, 1, files);
+    EXPECT_EQ(recordOf(0, 1), saved);
+
+    for (int i = 1; i <= 127; ++i)
+        model.Param(0, 1, i) = 0;
+    useFile(file("zero.dat"));
+    transfer.saveChannel(0, 1, files);
+    EXPECT_EQ(bytes(file("zero.dat")).size(), 392);
+}
+
+TEST_F(SetValueTransferTest, BrokenOrWrongKindOfFileChangesNothing)
+{
+    configure({{0, 0, 2, 2}});
+    startMonitor();
+    stage(0, 1, 10);
+    stage(0, 2, 20);
+    useFile(file("unit.dat"));
+    transfer.saveUnit(0, files);
+    QFile broken(file("broken.dat"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(bytes(file("unit.dat")).left(700));
+    broken.close();
+
+    stage(0, 1, 500);
+    const ChannelRecord kept = recordOf(0, 1);
+    struct Row {
+        const char* file;
+        int message;
+    };
+    for (const Row& r : {Row{"broken.dat", 920}, Row{"unit.dat", 510}, Row{"missing.dat", 920}}) {
+        view.plain.clear();
+        model.SeqState = 1;
+        useFile(file(r.file));
+        transfer.loadChannel(0, 1, files);
+        EXPECT_EQ(boxTexts(), (QStringList{text(509), text(r.message)})) << r.file;
+        EXPECT_EQ(recordOf(0, 1), kept) << r.file;
+        EXPECT_EQ(model.SeqState, 1) << r.file;
+    }
+    view.plain.clear();
+    useFile(file("broken.dat"));
+    transfer.loadUnit(0, files);
+    EXPECT_EQ(boxTexts(), (QStringList{text(536), text(920)}));
+    EXPECT_EQ(recordOf(0, 1), kept);
+    EXPECT_FALSE(text(920).isEmpty());
+}
+
+TEST_F(SetValueTransferTest, ChannelLoadRefusals)
+{
+    configure({{0, 0, 2, 2}});
+    startMonitor();
+    stage(0, 1, 1);
+    useFile(file("a.dat"));
+    transfer.saveChannel(0, 1, files);
+
+    model.ChEnabled(0, 2) = 0;
+    view.plain.clear();
+    useFile(file("a.dat"));
+    transfer.loadChannel(0, 2, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(502)}) << "not connected: nothing asked";
+    EXPECT_EQ(model.Param(0, 2, 1), 0);
+    EXPECT_EQ(files.answers.size(), 1) << "no file dialog";
+
+    files.answers.clear();
+    view.plain.clear();
+    view.plain.scriptAnswers({View::Answer::No});
+    useFile(file("a.dat"));
+    transfer.loadChannel(0, 1, files);
+    EXPECT_EQ(files.answers.size(), 1) << "answered No: no file dialog";
+
+    files.answers = {std::nullopt};
+    stage(0, 1, 7);
+    transfer.loadChannel(0, 1, files);
+    EXPECT_EQ(model.Param(0, 1, 1), 8) << "cancelled: nothing read";
+    EXPECT_EQ(model.SeqState, 1);
+}
+
+TEST_F(SetValueTransferTest, SaveQuestionsAndAutoTuning)
+{
+    configure({{0, 0, 2, 2}});
+    startMonitor();
+    stage(0, 1, 1);
+    useFile(file("s.dat"));
+    transfer.saveChannel(0, 1, files);
+    const QByteArray first = bytes(file("s.dat"));
+
+    stage(0, 1, 2);
+    view.plain.clear();
+    view.plain.scriptAnswers({View::Answer::No});
+    useFile(file("s.dat"));
+    transfer.saveChannel(0, 1, files);
+    EXPECT_EQ(boxTexts(), (QStringList{text(507), text(508)}));
+    EXPECT_EQ(view.plain.boxes()[0].icon, View::Icon::Question);
+    EXPECT_EQ(bytes(file("s.dat")), first);
+
+    view.plain.clear();
+    useFile(file("s.dat"));
+    transfer.saveChannel(0, 1, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(507)});
+    EXPECT_NE(bytes(file("s.dat")), first) << "Yes replaces the file";
+
+    view.plain.clear();
+    model.Status85(0, 2) = 0x800;
+    model.ChEnabled(0, 2) = 0; // a channel that is not connected counts too
+    useFile(file("t.dat"));
+    transfer.saveUnit(0, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(506)});
+    EXPECT_FALSE(QFile::exists(file("t.dat")));
+    view.plain.clear();
+    transfer.saveChannel(0, 2, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(506)});
+}
+
+TEST_F(SetValueTransferTest, FailedSaveShowsItsMessage)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    useFile(folder + "/no such folder/x.dat");
+    transfer.saveChannel(0, 1, files);
+    EXPECT_EQ(boxTexts(), QStringList{text(921)});
+}
+
+TEST_F(SetValueTransferTest, MoveBetweenChannels)
+{
+    configure({{0, 0, 4, 4}});
+    startMonitor();
+    stage(0, 1, 40);
+    stage(0, 3, 0);
+    model.ChEnabled(0, 2) = 0;
+    model.Status85(0, 4) = 0x800;
+    struct Row {
+        int src, dst;
+        int message; // 0: none
+    };
+    for (const Row& r : {Row{2, 3, 501}, Row{1, 2, 502}, Row{1, 1, 0}, Row{1, 4, 503}}) {
+        view.plain.clear();
+        transfer.moveChannel(0, r.src, r.dst);
+        EXPECT_EQ(boxTexts(), r.message ? QStringList{text(r.message)} : QStringList{}) << r.src << r.dst;
+        EXPECT_EQ(model.SeqState, 1);
+    }
+    EXPECT_NE(recordOf(0, 3), recordOf(0, 1));
+    transfer.moveChannel(0, 1, 3);
+    EXPECT_EQ(recordOf(0, 3), recordOf(0, 1));
+    EXPECT_EQ(model.SeqState, 5);
+    EXPECT_EQ(model.ReqCh, 3);
+    EXPECT_EQ(view.panel(3), "Data is being changed now.");
+}
+
+TEST_F(SetValueTransferTest, UnitLoadGoesToTheChannelsConnectedNowAndIsWrittenAtOnce)
+{
+    configure({{0, 0, 4, 4}});
+    valid(0, {1});
+    startMonitor();
+    for (int ch = 1; ch <= 4; ++ch)
+        stage(0, ch, int16_t(ch * 1000));
+    QList<ChannelRecord> saved;
+    for (int ch = 1; ch <= 4; ++ch)
+        saved.append(recordOf(0, ch));
+    useFile(file("unit.dat"));
+    transfer.saveUnit(0, files);
+
+    for (int ch = 1; ch <= 4; ++ch)
+        stage(0, ch, 0);
+    model.ChEnabled(0, 3) = 0;
+    takeRequests();
+    view.plain.clear();
+    useFile(file("unit.dat"));
+    transfer.loadUnit(0, files);
+
+    EXPECT_EQ(boxTexts(), QStringList{text(536)});
+    EXPECT_EQ(recordOf(0, 1), saved[0]);
+    EXPECT_EQ(recordOf(0, 2), saved[1]);
+    EXPECT_EQ(recordOf(0, 4), saved[2]) << "the third record goes to the third connected channel";
+    EXPECT_EQ(model.Param(0, 3, 1), 1) << "not connected: untouched";
+    EXPECT_EQ(requests(), (std::vector<Req>{Write(0, 1, "0001", DataWord(1001)),
+                                            Write(0, 2, "0001", DataWord(2001)),
+                                            Write(0, 4, "0001", DataWord(3001))}))
+        << "written inside the handler, channel after channel";
+    EXPECT_EQ(files.writing, (QStringList{"Ch01", "Ch02", "Ch04", ""}));
+    EXPECT_EQ(files.loading.last(), false);
+    EXPECT_EQ(view.panel(3), "");
+    EXPECT_EQ(writer.BatchLoadToggle, 0);
+    EXPECT_EQ(model.SeqState, 1) << "the sequencer is not involved";
+}
+
+TEST_F(SetValueTransferTest, UnitLoadRefusals)
+{
+    configure({{0, 0, 3, 3}});
+    startMonitor();
+    stage(0, 1, 5);
+    useFile(file("one.dat"));
+    transfer.saveChannel(0, 1, files);
+    model.ChEnabled(0, 1) = 0;
+    model.ChEnabled(0, 2) = 0;
+    model.ChEnabled(0, 3) = 0;
+    useFile(file("empty.dat"));
+    transfer.saveUnit(0, files);
+    EXPECT_EQ(bytes(file("empty.dat")).size(), 0) << "no channel connected: an empty file";
+    model.ChEnabled(0, 1) = -1;
+    model.ChEnabled(0, 2) = -1;
+
+    stage(0, 1, 0);
+    stage(0, 2, 0);
+    const ChannelRecord zero = recordOf(0, 1);
+    struct Row {
+        const char* file;
+        uint16_t status3;
+        int message;
+    };
+    for (const Row& r : {Row{"empty.dat", 0, 532}, Row{"one.dat", 0x800, 533}, Row{"one.dat", 0, 922}}) {
+        view.plain.clear();
+        takeRequests();
+        model.Status85(0, 3) = int16_t(r.status3);
+        useFile(file(r.file));
+        transfer.loadUnit(0, files);
+        EXPECT_EQ(boxTexts(), (QStringList{text(536), text(r.message)})) << r.file;
+        EXPECT_EQ(recordOf(0, 1), zero) << r.file;
+        EXPECT_TRUE(requests().empty()) << r.file;
+    }
+}
+
+TEST_F(SetValueTransferTest, UnitLoadInDemonstrationHandlesEveryChannelOnce)
+{
+    configure({{0, 0, 3, 0}});
+    model.DemoMode = -1;
+    bus.start();
+    port.communicate();
+    for (int i = 0; i < 3 && model.SeqState != 1; ++i)
+        seq.Timer1_Timer();
+    ASSERT_EQ(model.SeqState, 1);
+    for (int ch = 1; ch <= 3; ++ch)
+        stage(0, ch, int16_t(ch * 10));
+    useFile(file("demo.dat"));
+    transfer.saveUnit(0, files);
+    for (int ch = 1; ch <= 3; ++ch)
+        stage(0, ch, 0);
+    useFile(file("demo.dat"));
+    transfer.loadUnit(0, files);
+    EXPECT_EQ(model.Param(0, 3, 1), 31) << "the pages show the file's values";
+    EXPECT_EQ(files.writing, (QStringList{"Ch01", "Ch02", "Ch03", ""}));
+    EXPECT_EQ(writer.BatchLoadToggle, -1) << "left set by the last channel";
+    EXPECT_TRUE(requests().empty());
+}
+
+} // namespace
+} // namespace korvel::test
