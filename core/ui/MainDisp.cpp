@@ -164,6 +164,23 @@ void MainDisp::buildMenus()
 
     for (QMenu* menu : {mnuFile_, mnuSetting_, mnuUser_, numhelp_})
         bar->addMenu(menu);
+
+    using Handler = std::function<void()> MainDispHandlers::*;
+    const std::pair<QAction*, Handler> forwarded[] = {
+        {mnuFilePrint_, &MainDispHandlers::mnuFilePrint_Click},
+        {mnuClear_, &MainDispHandlers::mnuClear_Click},
+        {mnuSave_CH_, &MainDispHandlers::mnuSave_CH_Click},
+        {mnuSave_ALL_, &MainDispHandlers::mnuSave_ALL_Click},
+        {numhelp2_, &MainDispHandlers::numhelp2_Click},
+        {numabout_, &MainDispHandlers::numabout_Click},
+    };
+    for (const auto& entry : forwarded) {
+        const Handler handler = entry.second;
+        connect(entry.first, &QAction::triggered, this, [this, handler] {
+            if (handlers_.*handler)
+                (handlers_.*handler)();
+        });
+    }
 }
 
 void MainDisp::buildStatusBar()

@@ -48,6 +48,12 @@ struct MainDispHandlers {
     std::function<void(int)> mnuTime1_Click;
     std::function<void()> numhyst_Click;
     std::function<void()> showSerialSettingsDialog;
+    std::function<void()> mnuFilePrint_Click;
+    std::function<void()> mnuClear_Click;
+    std::function<void()> mnuSave_CH_Click;
+    std::function<void()> mnuSave_ALL_Click;
+    std::function<void()> numhelp2_Click;
+    std::function<void()> numabout_Click;
 };
 
 class MainDisp : public QMainWindow, public MonitorView {

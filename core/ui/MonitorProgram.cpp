@@ -1,19 +1,32 @@
 #include "core/ui/MonitorProgram.h"
 
 #include "core/CsvLogging.h"
+#include "core/DataClear.h"
 #include "core/EndAtOnce.h"
+#include "core/HelpFile.h"
 #include "core/MonitorContext.h"
 #include "core/PortSetup.h"
 #include "core/Recovery.h"
 #include "core/Sequencer.h"
 #include "core/ui/MainDisp.h"
 #include "core/ui/OpuningDisp.h"
+#include "core/ui/SubDisp_About.h"
 #include "core/ui/SubDisp_History.h"
 #include "core/ui/SubDisp_comm.h"
 #include "core/ui/SubDisp_set.h"
+#include "core/ui/WindowPrinter.h"
+#include "display/ui/OneChannelPage.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
+#include "transfer/SetValueTransfer.h"
 #include "transfer/Setdata_read.h"
+#include "transfer/ui/SubDisp_AllSaveLoad.h"
+#include "transfer/ui/SubDisp_SaveLoad.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <QtGlobal>
 #include <exception>
@@ -101,6 +114,7 @@ void MonitorProgram::loadMainWindow()
     sequencer_ =
         std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
     recovery_ = std::make_unique<Recovery>(*ctx_);
+    buildMenuCommands();
 
     MainDispHandlers handlers;
     handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };
@@ -112,7 +126,52 @@ void MonitorProgram::loadMainWindow()
     handlers.mnuTime1_Click = [this](int index) { port_->mnuTime1_Click(index); };
     handlers.numhyst_Click = [this] { numhyst_Click(history_, strings_, main_.get()); };
     handlers.showSerialSettingsDialog = [this] { showSerialSettingsAgain(); };
+    handlers.timers[6] = [this] { printer_->Timer7_Timer(); };
+    handlers.mnuFilePrint_Click = [this] { printer_->mnuFilePrint_Click(); };
+    handlers.mnuClear_Click = [this] {
+        dataClear_->mnuClear_Click(main_->oneChannelPage()->Cmb_VKDNo->currentIndex());
+    };
+    handlers.mnuSave_CH_Click = [this] { mnuSave_CH_Click(); };
+    handlers.mnuSave_ALL_Click = [this] { mnuSave_ALL_Click(); };
+    handlers.numhelp2_Click = [this] { numhelp2_Click(); };
+    handlers.numabout_Click = [this] { numabout_Click(); };
     main_->setHandlers(std::move(handlers));
+}
+
+void MonitorProgram::buildMenuCommands()
+{
+    dataClear_ = std::make_unique<DataClear>(*ctx_, *reread_);
+    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, folder_.filePath(QStringLiteral("Setdata")));
+    printer_ = std::make_unique<WindowPrinter>(*main_, *main_, strings_,
+                                               WindowPrinter::dialogs(main_.get(), strings_));
+}
+
+void MonitorProgram::mnuSave_CH_Click()
+{
+    SubDisp_SaveLoad dialog(*model_, strings_, *setValues_, main_.get());
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MonitorProgram::mnuSave_ALL_Click()
+{
+    SubDisp_AllSaveLoad dialog(*model_, strings_, *setValues_, main_.get());
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+// The help pages of the running language, in the desktop's browser.
+void MonitorProgram::numhelp2_Click()
+{
+    const QString path = folder_.filePath(HelpFileName(strings_.language()));
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        messages_.messageBox(strings_.text(924_sid));
+}
+
+void MonitorProgram::numabout_Click()
+{
+    SubDisp_About dialog(strings_, messages_, main_.get());
+    dialog.exec();
 }
 
 void MonitorProgram::regRead()

@@ -20,6 +20,7 @@
 namespace korvel {
 
 struct MonitorContext;
+class DataClear;
 class EndAtOnce;
 class MainDisp;
 class ParamWriter;
@@ -27,7 +28,9 @@ class PortSetup;
 class Recovery;
 class Reread;
 class Sequencer;
+class SetValueTransfer;
 class StartupRead;
+class WindowPrinter;
 
 class MonitorProgram : public StartSteps {
 public:
@@ -59,6 +62,11 @@ public:
 
 private:
     void showSerialSettingsAgain();
+    void buildMenuCommands();
+    void mnuSave_CH_Click();
+    void mnuSave_ALL_Click();
+    void numhelp2_Click();
+    void numabout_Click();
 
     SettingsStore& settings_;
     const Strings& strings_;
@@ -86,6 +94,9 @@ private:
     std::unique_ptr<ParamWriter> writer_;
     std::unique_ptr<Sequencer> sequencer_;
     std::unique_ptr<Recovery> recovery_;
+    std::unique_ptr<DataClear> dataClear_;
+    std::unique_ptr<SetValueTransfer> setValues_;
+    std::unique_ptr<WindowPrinter> printer_;
 };
 
 } // namespace korvel

@@ -1,0 +1,10 @@
+#include "core/ProgramVersion.h"
+
+namespace korvel {
+
+QString ProgramVersion()
+{
+    return QStringLiteral(MONITOR_VERSION);
+}
+
+} // namespace korvel

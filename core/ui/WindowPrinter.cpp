@@ -1,0 +1,119 @@
+#include "core/ui/WindowPrinter.h"
+
+#include "core/MonitorView.h"
+#include "core/PrintLayout.h"
+#include "core/ui/prnselect.h"
+
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+namespace korvel {
+
+bool PrintPictureFit(QPrinter& printer, const QPixmap& picture)
+{
+    printer.setPageOrientation(PrintOrientation(picture.size()) == PaperOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The painter's origin is the printable area's top-left corner.
+    const QRect page(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize());
+    painter.drawPixmap(PrintFitRect(picture.size(), page), picture);
+    return painter.end();
+}
+
+WindowPrinter::WindowPrinter(QWidget& window, MonitorView& view, const Strings& strings,
+                             Questions questions)
+    : window_(window), view_(view), strings_(strings), questions_(std::move(questions))
+{
+}
+
+WindowPrinter::~WindowPrinter() = default;
+
+QStringList WindowPrinter::printerNames() const
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    names.append(strings_.text(923_sid));
+    return names;
+}
+
+void WindowPrinter::noPrinter()
+{
+    view_.setTimerEnabled(MonitorTimer::Timer7, false);
+    printer_.reset();
+    view_.messageBox(strings_.text(57_sid));
+}
+
+void WindowPrinter::mnuFilePrint_Click()
+{
+    view_.beep();
+    const QStringList names = printerNames();
+    const int pdf = int(names.size()) - 1;
+    if (current_ < 0 || current_ > pdf) {
+        const int system = int(names.indexOf(QPrinterInfo::defaultPrinterName()));
+        current_ = system >= 0 && system < pdf ? system : pdf;
+    }
+    int index = prnselect::NameNotFound;
+    while (index == prnselect::NameNotFound)
+        index = questions_.printer(names, current_);
+    if (index == prnselect::Cancelled)
+        return;
+    current_ = index;
+
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (index == pdf) {
+        const std::optional<QString> file = questions_.pdfFile();
+        if (!file)
+            return;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(*file);
+    } else {
+        printer->setPrinterName(names[index]);
+        if (!printer->isValid()) {
+            noPrinter();
+            return;
+        }
+    }
+    printer_ = std::move(printer);
+    view_.setTimerEnabled(MonitorTimer::Timer7, true);
+}
+
+void WindowPrinter::Timer7_Timer()
+{
+    view_.setTimerEnabled(MonitorTimer::Timer7, false);
+    if (!printer_)
+        return;
+    const QPixmap picture = window_.grab();
+    if (!PrintPictureFit(*printer_, picture)) {
+        noPrinter();
+        return;
+    }
+    printer_.reset();
+}
+
+WindowPrinter::Questions WindowPrinter::dialogs(QWidget* parent, const Strings& strings)
+{
+    Questions q;
+    q.printer = [parent, &strings](const QStringList& printers, int current) {
+        prnselect dialog(printers, current, strings, parent);
+        dialog.exec();
+        return dialog.PrinterIndex();
+    };
+    q.pdfFile = [parent]() -> std::optional<QString> {
+        QFileDialog dialog(parent);
+        dialog.setObjectName(QStringLiteral("PrintFileDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    return q;
+}
+
+} // namespace korvel

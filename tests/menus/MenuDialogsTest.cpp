@@ -1,0 +1,179 @@
+// The About box, the help pages and the set-value dialogs: their texts in
+// both languages, nothing clipped, and what their controls forward.
+#include "RecordingHistory.h"
+
+#include "core/DataModel.h"
+#include "core/HelpFile.h"
+#include "core/MonitorContext.h"
+#include "core/PollState.h"
+#include "core/StringTable.h"
+#include "core/ui/SubDisp_About.h"
+#include "tests/support/MemorySettingsStore.h"
+#include "tests/support/RecordingMonitorView.h"
+#include "tests/support/TempProgramFolder.h"
+#include "transfer/ParamWriter.h"
+#include "transfer/SetValueTransfer.h"
+#include "transfer/ui/SubDisp_AllSaveLoad.h"
+#include "transfer/ui/SubDisp_SaveLoad.h"
+
+#include "Unclipped.h"
+
+#include <korvel/KorvelComm10.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::test {
+namespace {
+
+TEST(AboutBox, TitleVersionFromTheBuildAndProductCode)
+{
+    for (Language language : {Language::English, Language::Japanese}) {
+        StringTable strings{language};
+        RecordingView view;
+        SubDisp_About about(strings, view);
+        EXPECT_EQ(about.windowTitle(), "Version information");
+        EXPECT_EQ(about.Label1->text(), strings.text(1));
+        EXPECT_EQ(about.Label3->text(), "Version");
+        EXPECT_EQ(about.Label4->text(), QStringLiteral(BUILD_VERSION));
+        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(about.Label4->text()).hasMatch());
+        EXPECT_EQ(about.Label6->text(), "TQV-VKD01M");
+        EXPECT_FALSE(about.Image1->pixmap().isNull());
+        ExpectUnclipped(about);
+        SaveScreenshot(about, language == Language::English ? "about_en" : "about_ja");
+        about.Command1_Click();
+        EXPECT_EQ(view.beeps(), 1);
+        EXPECT_EQ(about.result(), QDialog::Accepted);
+    }
+}
+
+class HelpPages : public MonitorTest {};
+
+TEST_F(HelpPages, OnePagePerLanguageInTheProgramFolder)
+{
+    EXPECT_EQ(HelpFileName(Language::English), "TQV-VKD01M_E.html");
+    EXPECT_EQ(HelpFileName(Language::Japanese), "TQV-VKD01M_J.html");
+    struct Row {
+        Language language;
+        const char* lang;
+        const char* title;
+    };
+    for (const Row& r : {Row{Language::English, "lang=\"en\"", "VKD-100 Monitoring software"},
+                         Row{Language::Japanese, "lang=\"ja\"", "VKD-100モニタソフトウェア"}}) {
+        QFile page(program.filePath(HelpFileName(r.language)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(html.contains(r.lang));
+        EXPECT_TRUE(html.contains(QString::fromUtf8(r.title)));
+        EXPECT_TRUE(html.contains("Setdata"));
+    }
+}
+
+class SetValueDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.MaxUnitIndex = 2;
+        model.CurViewUnit = 1;
+        model.ModelName(0) = "PRS-10A";
+        model.ModelName(1) = "MRX-40C-LONGER";
+        model.ChCountM1(0) = 15;
+        model.ChCountM1(1) = 3;
+        for (int ch = 1; ch <= 16; ++ch) {
+            model.ChannelName(0, ch) = QStringLiteral("Zone %1").arg(ch);
+            model.ChannelName(1, ch) = QStringLiteral("Oven %1").arg(ch);
+            model.ChEnabled(0, ch) = -1;
+            model.ChEnabled(1, ch) = ch <= 4 ? -1 : 0;
+        }
+        model.SeqState = 1;
+    }
+
+    std::unique_ptr<DataModel> owned = std::make_unique<DataModel>();
+    DataModel& model = *owned;
+    PollState poll;
+    STDCommPtr comm = createSTDComm();
+    MemorySettingsStore settings;
+    StringTable strings{Language::English};
+    RecordingMonitorView view;
+    RecordingHistory history;
+    RecordingAlarms alarms{model};
+    MonitorContext ctx{model, poll, *comm, settings, strings, view, history, alarms};
+    ParamWriter writer{ctx};
+    SetValueTransfer transfer{ctx, writer, "/nonexistent/Setdata"};
+};
+
+TEST_F(SetValueDialogs, ChannelDialogFollowsTheUnitAndMoves)
+{
+    SubDisp_SaveLoad dialog(model, strings, transfer);
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.windowTitle(), "Setting value Save / Load (Channel)");
+    EXPECT_EQ(dialog.Cmb_VKDNo3->count(), 3);
+    EXPECT_EQ(dialog.Cmb_VKDNo3->currentIndex(), 1) << "the unit shown on the main window";
+    EXPECT_EQ(dialog.Label4->text(), "MRX-40C");
+    ASSERT_EQ(dialog.SaveLoad_CHname[1]->count(), 4);
+    EXPECT_EQ(dialog.SaveLoad_CHname[1]->itemText(3), "Oven 4");
+    EXPECT_EQ(dialog.Command1[0]->text(), "Move-->");
+    EXPECT_EQ(dialog.Command1[2]->text(), "Save-->");
+    EXPECT_EQ(dialog.Command1[3]->text(), "Load<--");
+    EXPECT_EQ(dialog.Command1[1]->text(), "Exit");
+
+    dialog.Cmb_VKDNo3->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Label4->text(), "PRS-10A");
+    EXPECT_EQ(dialog.SaveLoad_CHname[0]->count(), 16);
+    EXPECT_EQ(dialog.SaveLoad_CHname[0]->currentIndex(), 0);
+
+    model.Param(0, 2, 7) = 321;
+    dialog.SaveLoad_CHname[0]->setCurrentIndex(1);
+    dialog.SaveLoad_CHname[1]->setCurrentIndex(5);
+    dialog.Command1_Click(0);
+    EXPECT_EQ(model.Param(0, 6, 7), 321);
+    EXPECT_EQ(model.SeqState, 5);
+    EXPECT_EQ(model.ReqUnit, 0);
+    EXPECT_EQ(model.ReqCh, 6);
+
+    dialog.Command1_Click(1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(SetValueDialogs, UnitDialogShowsTheChannelCount)
+{
+    SubDisp_AllSaveLoad dialog(model, strings, transfer);
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.windowTitle(), "Setting value Save / Load (All channels)");
+    EXPECT_EQ(dialog.Label1[0]->text(), "4-channel data");
+    EXPECT_FALSE(dialog.Label1[1]->isVisibleTo(&dialog)) << "\"Loading...\" only while loading";
+    dialog.Cmb_VKDNo4->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Label1[0]->text(), "16-channel data");
+    EXPECT_EQ(dialog.Label4->text(), "PRS-10A");
+    dialog.showLoading(true);
+    dialog.showWritingChannel("Ch03");
+    EXPECT_TRUE(dialog.Label1[1]->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.Label2->text(), "Ch03");
+}
+
+TEST_F(SetValueDialogs, NothingClippedInEitherLanguage)
+{
+    for (Language language : {Language::English, Language::Japanese}) {
+        StringTable table{language};
+        const char* suffix = language == Language::English ? "_en" : "_ja";
+        SubDisp_SaveLoad channel(model, table, transfer);
+        channel.Form_Load();
+        ExpectUnclipped(channel);
+        SaveScreenshot(channel, QStringLiteral("SubDisp_SaveLoad") + suffix);
+        SubDisp_AllSaveLoad unit(model, table, transfer);
+        unit.Form_Load();
+        unit.showLoading(true);
+        unit.showWritingChannel("Ch01");
+        ExpectUnclipped(unit);
+        SaveScreenshot(unit, QStringLiteral("SubDisp_AllSaveLoad") + suffix);
+    }
+}
+
+} // namespace
+} // namespace korvel::test

@@ -1,0 +1,200 @@
+// Printing the window: the fit on the page, the printer dialog, and a print
+// into a PDF file of the program's own window.
+#include "core/PrintLayout.h"
+#include "core/StringTable.h"
+#include "core/ui/WindowPrinter.h"
+#include "core/ui/prnselect.h"
+#include "tests/support/RecordingMonitorView.h"
+
+#include "Unclipped.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvel::test {
+namespace {
+
+TEST(PrintLayout, OrientationAndFit)
+{
+    EXPECT_EQ(PrintOrientation({800, 600}), PaperOrientation::Landscape);
+    EXPECT_EQ(PrintOrientation({600, 800}), PaperOrientation::Portrait);
+    EXPECT_EQ(PrintOrientation({500, 500}), PaperOrientation::Portrait);
+    struct Row {
+        QSize picture;
+        QRect page;
+        QRect printed;
+    };
+    const Row rows[] = {
+        // A page wider than 4:3 is filled in height, a narrower one in width.
+        {{800, 600}, {0, 0, 1500, 1000}, {0, 0, 1333, 1000}},
+        {{800, 600}, {0, 0, 1200, 1000}, {0, 0, 1200, 900}},
+        {{800, 600}, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},
+        {{600, 800}, {0, 0, 1000, 1500}, {0, 0, 1000, 1333}},
+        {{600, 800}, {10, 20, 1000, 1000}, {10, 20, 750, 1000}},
+        {{0, 800}, {0, 0, 1000, 1000}, {0, 0, 0, 0}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PrintFitRect(r.picture, r.page), r.printed) << r.picture.width() << "x" << r.picture.height();
+}
+
+TEST(PrintLayout, PrinterFoundByItsExactName)
+{
+    const QStringList printers = {"Office", "office", "Lab printer", "PDF file"};
+    EXPECT_EQ(FindPrinterIndex(printers, "office"), 1);
+    EXPECT_EQ(FindPrinterIndex(printers, "Lab printer"), 2);
+    EXPECT_EQ(FindPrinterIndex(printers, "Lab"), -1);
+    EXPECT_EQ(FindPrinterIndex(printers, ""), -1);
+}
+
+TEST(PrinterDialog, ListsTheCurrentPrinterFirstAndAnswersByName)
+{
+    StringTable strings{Language::English};
+    const QStringList printers = {"Office", "Lab", "PDF file"};
+    {
+        prnselect dialog(printers, 1, strings);
+        EXPECT_EQ(dialog.windowTitle(), "Printer Selection");
+        EXPECT_EQ(dialog.Label1->text(), "Printer name");
+        EXPECT_EQ(dialog.prnCancel->text(), "Cancel");
+        ASSERT_EQ(dialog.prnName->count(), 4);
+        EXPECT_EQ(dialog.prnName->itemText(0), "Lab");
+        EXPECT_EQ(dialog.prnName->itemText(3), "PDF file");
+        EXPECT_EQ(dialog.PrinterIndex(), 1) << "closed by its frame: the current printer";
+        dialog.prnName->setEditText("PDF file");
+        dialog.prnOK_Click();
+        EXPECT_EQ(dialog.PrinterIndex(), 2);
+        dialog.prnName->setEditText("Nowhere");
+        dialog.prnOK_Click();
+        EXPECT_EQ(dialog.PrinterIndex(), prnselect::NameNotFound);
+        dialog.prnCancel_Click();
+        EXPECT_EQ(dialog.PrinterIndex(), prnselect::Cancelled);
+    }
+    for (Language language : {Language::English, Language::Japanese}) {
+        StringTable table{language};
+        prnselect dialog(printers, 0, table);
+        ExpectUnclipped(dialog);
+        SaveScreenshot(dialog, language == Language::English ? "prnselect_en" : "prnselect_ja");
+    }
+}
+
+// The PDF's page box and the sizes of the pictures in it.
+struct PdfFacts {
+    QSizeF page;
+    QList<QSize> images;
+};
+
+PdfFacts pdfFacts(const QString& path)
+{
+    QFile f(path);
+    PdfFacts facts;
+    if (!f.open(QIODevice::ReadOnly))
+        return facts;
+    const QString text = QString::fromLatin1(f.readAll());
+    const QRegularExpression box(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    const QRegularExpressionMatch m = box.match(text);
+    if (m.hasMatch())
+        facts.page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QRegularExpression image(QStringLiteral(R"(/Subtype\s*/Image\s*/Width\s+(\d+)\s*/Height\s+(\d+))"));
+    for (auto it = image.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch i = it.next();
+        facts.images.append(QSize(i.captured(1).toInt(), i.captured(2).toInt()));
+    }
+    return facts;
+}
+
+class WindowPrintTest : public ::testing::Test {
+protected:
+    WindowPrinter::Questions answers(QList<int> printers, std::optional<QString> pdf)
+    {
+        WindowPrinter::Questions q;
+        q.printer = [this, printers](const QStringList& names, int current) mutable {
+            asked.append(names);
+            currents.append(current);
+            return printers.isEmpty() ? prnselect::Cancelled : printers.takeFirst();
+        };
+        q.pdfFile = [pdf] { return pdf; };
+        return q;
+    }
+    // The PDF file follows the printers of the system.
+    static int pdfIndex() { return int(QPrinterInfo::availablePrinterNames().size()); }
+    QString pdf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    StringTable strings{Language::English};
+    RecordingMonitorView view;
+    QList<QStringList> asked;
+    QList<int> currents;
+};
+
+TEST_F(WindowPrintTest, PrintsTheProgramsOwnWindowIntoAPdfFile)
+{
+    struct Row {
+        QSize window;
+        bool landscape;
+    };
+    for (const Row& r : {Row{{800, 600}, true}, Row{{300, 500}, false}}) {
+        QWidget window;
+        window.setObjectName("MainDisp");
+        window.setFixedSize(r.window);
+        QWidget other; // another window in front is not what gets printed
+        other.setFixedSize(200, 200);
+        other.show();
+        asked.clear();
+        WindowPrinter printer(window, view, strings, answers({pdfIndex()}, pdf("out.pdf")));
+        QFile::remove(pdf("out.pdf"));
+        view.plain.clear();
+
+        printer.mnuFilePrint_Click();
+        EXPECT_EQ(view.plain.beeps(), 1);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].last(), "PDF file");
+        EXPECT_TRUE(view.timers.value(MonitorTimer::Timer7)) << "the capture waits for Timer7";
+        EXPECT_FALSE(QFile::exists(pdf("out.pdf")));
+
+        printer.Timer7_Timer();
+        EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7)) << "once";
+        const PdfFacts facts = pdfFacts(pdf("out.pdf"));
+        ASSERT_FALSE(facts.page.isEmpty());
+        EXPECT_EQ(facts.page.width() > facts.page.height(), r.landscape) << r.window.width();
+        EXPECT_TRUE(facts.images.contains(r.window * window.devicePixelRatio()))
+            << "the window's own picture, " << facts.images.size() << " pictures";
+        EXPECT_TRUE(view.plain.boxes().isEmpty());
+    }
+}
+
+TEST_F(WindowPrintTest, UnknownNameAsksAgainAndCancelPrintsNothing)
+{
+    QWidget window;
+    WindowPrinter printer(window, view, strings, answers({prnselect::NameNotFound, prnselect::NameNotFound}, pdf("x.pdf")));
+    printer.mnuFilePrint_Click();
+    EXPECT_EQ(asked.size(), 3) << "twice a name not found, then Cancel";
+    EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
+    printer.Timer7_Timer();
+    EXPECT_FALSE(QFile::exists(pdf("x.pdf")));
+
+    // Cancel in the file dialog of the PDF file.
+    asked.clear();
+    WindowPrinter noFile(window, view, strings, answers({pdfIndex()}, std::nullopt));
+    noFile.mnuFilePrint_Click();
+    EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
+}
+
+TEST_F(WindowPrintTest, PrinterThatCannotPrintIsNoPrinter)
+{
+    QWidget window;
+    window.setFixedSize(100, 80);
+    WindowPrinter printer(window, view, strings, answers({pdfIndex()}, dir.filePath("no folder/x.pdf")));
+    printer.mnuFilePrint_Click();
+    printer.Timer7_Timer();
+    ASSERT_EQ(view.plain.boxes().size(), 1);
+    EXPECT_EQ(view.plain.boxes()[0].text, "No printer is presently connected.");
+    EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
+}
+
+} // namespace
+} // namespace korvel::test
