@@ -103,7 +103,7 @@ TEST(ShippedFilesTest, ChannelNameFileHoldsTheDefaultNamesOfAllUnits)
 TEST(ShippedFilesTest, BuildPutsEveryDataFileNextToTheProgram)
 {
     const QStringList files = QDir(Shipped).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files.size(), 2 + Families);
+    EXPECT_EQ(files.size(), 2 + Families + 2) << "the model list, the models, ChName.dat, two help pages";
     for (const QString& name : files)
         EXPECT_EQ(bytesOf(Installed + u'/' + name), bytesOf(Shipped + u'/' + name)) << name.toStdString();
 }
