@@ -104,7 +104,7 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     refresh_ = std::make_unique<PageRefresh>(
         model_, strings_, display_,
         DisplayPages{sstab1_, page0_, page1_, page2_, page3_, mnuClear_},
-        [this] { feedPens(model_, strings_, chart_); });
+        [this] { feedPens(model_, strings_, *chart_); });
     // The user's choice of page and of item; a choice made by code runs
     // these only where it says so.
     connect(sstab1_, &QTabWidget::currentChanged, this, [this] { refresh_->SSTab1_Click(); });

@@ -7,6 +7,7 @@
 #include "core/ValueFormat.h"
 #include "core/ui/ColorValue.h"
 #include "core/ui/MainDisp.h"
+#include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ui/MessageView.h"
 #include "display/DisplayColours.h"
 #include "display/ui/Lamp.h"
@@ -478,6 +479,8 @@ TEST_F(PageRefreshTest, UnitPageTimeRowsFollowAutoStart)
 TEST_F(PageRefreshTest, PenFeedFillsTheSlotsOfTheTickedUnitsOnEveryPage)
 {
     model->MaxUnitIndex = 3;
+    for (int u = 0; u < UnitCount; ++u)
+        window->chart().ChartUnitSel(u) = 0; // the chart ticks every unit until told
     window->chart().ChartUnitSel(1) = -1;
     window->chart().ChartUnitSel(3) = -1;
     for (int page : {2, 3, 4}) {

@@ -1,6 +1,5 @@
 // The unit sync's rebuild rule and memories, the channel kept after a
 // rebuild, and the chart pen feed's slots.
-#include "chart/ChartStandIn.h"
 #include "core/DataModel.h"
 #include "core/StringTable.h"
 #include "core/ValueFormat.h"
@@ -86,11 +85,19 @@ TEST_F(UnitSyncTest, ChannelKeptWhenTheUnitHasEnoughChannels)
     EXPECT_EQ(channelAfterRebuild(state, 3), -1);
 }
 
+// What the feed needs of a chart: the unit ticks and the pen texts.
+struct PenRecorder {
+    FixedArray<int16_t, Units> ChartUnitSel;
+    std::array<QString, 81> pens;
+    void setPvCaption(int pen, const QString& text) { pens.at(std::size_t(pen)) = text; }
+    QString PvCaption(int pen) const { return pens.at(std::size_t(pen)); }
+};
+
 class PenFeedTest : public ::testing::Test {
 protected:
     StringTable strings{Language::English};
     std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
-    ChartStandIn chart;
+    PenRecorder chart;
     void SetUp() override
     {
         model->MaxUnitIndex = 6;
