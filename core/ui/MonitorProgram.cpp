@@ -165,7 +165,7 @@ void MonitorProgram::numhelp2_Click()
 {
     const QString path = folder_.filePath(HelpFileName(strings_.language()));
     if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        messages_.messageBox(strings_.text(924_sid));
+        messages_.messageBox(strings_.text(924_sid) + QStringLiteral("\n") + path);
 }
 
 void MonitorProgram::numabout_Click()
