@@ -90,7 +90,7 @@ void ChartSelectionPanel::setButtonBack(QPushButton* button, std::optional<int32
     if (colour) {
         // The caption stays readable on a dark pen colour.
         const QColor back = colorFromRef(*colour);
-        const bool dark = back.red() * 299 + back.green() * 587 + back.blue() * 114 < 128000;
+        const bool dark = back.red() * 299 + back.green() * 587 + back.blue() * 114 < 70000;
         style = QStringLiteral("QPushButton { background-color: %1; color: %2; }")
                     .arg(back.name(), dark ? QStringLiteral("white") : QStringLiteral("black"));
     }
