@@ -1,7 +1,7 @@
 #include "chart/ui/ChartCanvasView.h"
 
 #include "chart/ChartScale.h"
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -71,7 +71,7 @@ void ChartCanvasView::point(int x, int y, int32_t colour)
     const int ix = px(float(x));
     const int iy = py(float(y));
     if (ix >= 0 && iy >= 0 && ix < image_.width() && iy < image_.height())
-        reinterpret_cast<QRgb*>(image_.scanLine(iy))[ix] = colorFromRef(colour).rgb();
+        reinterpret_cast<QRgb*>(image_.scanLine(iy))[ix] = colorFromValue(colour).rgb();
     update();
 }
 
@@ -95,7 +95,7 @@ void ChartCanvasView::column(int x, int y1, int y2, QRgb rgb)
 void ChartCanvasView::line(float x1, float y1, float x2, float y2, int32_t colour)
 {
     ensureImage();
-    const QRgb rgb = colorFromRef(colour).rgb();
+    const QRgb rgb = colorFromValue(colour).rgb();
     y1 = ChartScale::clampRow(y1);
     y2 = ChartScale::clampRow(y2);
     if (x1 == x2) {

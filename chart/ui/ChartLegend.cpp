@@ -1,6 +1,6 @@
 #include "chart/ui/ChartLegend.h"
 
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
 
 #include <QFrame>
@@ -57,7 +57,7 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             name->setMinimumWidth(92);
             auto* value = named<QLabel>(frame, arrayName("lblPv", pos));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setStyleSheet(ValueStyle.arg(colorFromRef(0xC000C0).name()));
+            value->setStyleSheet(ValueStyle.arg(colorFromValue(0xC000C0).name()));
             value->setMinimumWidth(64);
             auto* mark = named<QLabel>(frame, arrayName("Label3", pos));
             mark->setAlignment(Qt::AlignCenter);
@@ -107,7 +107,7 @@ void ChartLegend::setValueText(int position, const QString& text)
 void ChartLegend::setValueColour(int position, int32_t colour)
 {
     QLabel* value = lblPv[std::size_t(position)];
-    const QString style = ValueStyle.arg(colorFromRef(colour).name());
+    const QString style = ValueStyle.arg(colorFromValue(colour).name());
     if (value->styleSheet() != style)
         value->setStyleSheet(style);
 }

@@ -1,6 +1,6 @@
 #include "chart/ui/ChartSelectionPanel.h"
 
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
 
 #include <QCheckBox>
@@ -89,7 +89,7 @@ void ChartSelectionPanel::setButtonBack(QPushButton* button, std::optional<int32
     QString style;
     if (colour) {
         // The caption stays readable on a dark pen colour.
-        const QColor back = colorFromRef(*colour);
+        const QColor back = colorFromValue(*colour);
         const bool dark = back.red() * 299 + back.green() * 587 + back.blue() * 114 < 70000;
         style = QStringLiteral("QPushButton { background-color: %1; color: %2; }")
                     .arg(back.name(), dark ? QStringLiteral("white") : QStringLiteral("black"));

@@ -5,7 +5,7 @@
 #include "chart/ui/ChartCanvasView.h"
 #include "chart/ui/ChartLegend.h"
 #include "chart/ui/ChartSelectionPanel.h"
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 #include "chart/ui/Setting3_Disp.h"
 #include "chart/ui/SpinLabel.h"
 #include "core/Services.h"
@@ -115,7 +115,7 @@ Korvel_ChartCtl::Korvel_ChartCtl(DataModel& model, SettingsStore& settings, cons
         const QColor c = QColorDialog::getColor(Qt::white, this);
         if (!c.isValid())
             return std::nullopt;
-        return refFromColor(c);
+        return valueFromColor(c);
     };
 }
 

@@ -87,8 +87,8 @@ TEST_F(ChartControlTest, FirstStartCreatesTheFileAndDrawsTheDefaultScales)
     EXPECT_EQ(chart->Charttime(), 5000);
     EXPECT_EQ(chart->findChild<QTimer*>("timChart")->interval(), 5000);
     // Grid, frame and background.
-    EXPECT_EQ(pixel(100, 950), colorFromRef(0xC0C0C0));
-    EXPECT_EQ(pixel(900, 100), colorFromRef(0xC0C0C0));
+    EXPECT_EQ(pixel(100, 950), colorFromValue(0xC0C0C0));
+    EXPECT_EQ(pixel(900, 100), colorFromValue(0xC0C0C0));
     EXPECT_EQ(pixel(100, 3792), QColor(Qt::black));
     EXPECT_EQ(pixel(8992, 100), QColor(Qt::black));
     EXPECT_EQ(pixel(100, 100), QColor(Qt::white));
@@ -119,7 +119,7 @@ TEST_F(ChartControlTest, StoredFileIsHandedToTheChart)
     EXPECT_EQ(chart->penSel()[3], 0);
     // The state label still says standby until auto_run.
     EXPECT_EQ(labelText("lblMsg"), QStringLiteral("Chart standby"));
-    EXPECT_EQ(pixel(100, 380), colorFromRef(0xC0C0C0));
+    EXPECT_EQ(pixel(100, 380), colorFromValue(0xC0C0C0));
 }
 
 TEST_F(ChartControlTest, StartNeedsAPenThatIsExactlyOn)
@@ -155,8 +155,8 @@ TEST_F(ChartControlTest, StartPlotsAtOnceAndStopKeepsThePlot)
         EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(child<QWidget>("cmdStop")->isEnabled());
     // The first sample at column 0, at once.
-    EXPECT_EQ(pixel(0, 2850), colorFromRef(0xFF));
-    EXPECT_EQ(pixel(0, 950), colorFromRef(0x80FF));
+    EXPECT_EQ(pixel(0, 2850), colorFromValue(0xFF));
+    EXPECT_EQ(pixel(0, 950), colorFromValue(0x80FF));
 
     chart->setPvCaption(1, QStringLiteral("200"));
     chart->timChart_Timer();
@@ -170,7 +170,7 @@ TEST_F(ChartControlTest, StartPlotsAtOnceAndStopKeepsThePlot)
     EXPECT_FALSE(chart->findChild<QTimer*>("timChart")->isActive());
     for (const char* name : {"frmXScale", "frmYScale", "cmdChartsel", "cmdRUN"})
         EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
-    EXPECT_EQ(pixel(0, 2850), colorFromRef(0xFF)); // the canvas keeps the plot
+    EXPECT_EQ(pixel(0, 2850), colorFromValue(0xFF)); // the canvas keeps the plot
 }
 
 TEST_F(ChartControlTest, PlottedPointsAndAGapOnTheCanvas)
@@ -190,7 +190,7 @@ TEST_F(ChartControlTest, PlottedPointsAndAGapOnTheCanvas)
     chart->timChart_Timer(); // column 3: re-seed, no mark
     chart->setPvCaption(1, QStringLiteral("200"));
     chart->timChart_Timer(); // column 4: connector from 300 to 200
-    const QColor red = colorFromRef(0xFF);
+    const QColor red = colorFromValue(0xFF);
     // The canvas was cleared by Start after the resize: the plot is all new.
     EXPECT_EQ(pixel(1, 2850), red);
     for (float row : {950.0f, 1900.0f, 2850.0f})
@@ -222,7 +222,7 @@ TEST_F(ChartControlTest, PlotEndsAtTheRightEdgeOnTheShortScale)
     EXPECT_EQ(record(81), 0);
     EXPECT_EQ(view.panel(3), QStringLiteral("Chart standby"));
     EXPECT_TRUE(child<QWidget>("cmdRUN")->isEnabled());
-    EXPECT_EQ(pixel(8985, 3800 - 50 * 9.5f), colorFromRef(0xFF));
+    EXPECT_EQ(pixel(8985, 3800 - 50 * 9.5f), colorFromValue(0xFF));
 }
 
 TEST_F(ChartControlTest, ScaleStepsWriteTheirRecords)
@@ -234,7 +234,7 @@ TEST_F(ChartControlTest, ScaleStepsWriteTheirRecords)
     QByteArray expected = before;
     expected[4 * 169] = 5;
     EXPECT_EQ(fileBytes(), expected);
-    EXPECT_EQ(pixel(100, 760), colorFromRef(0xC0C0C0));
+    EXPECT_EQ(pixel(100, 760), colorFromValue(0xC0C0C0));
 
     tickUp("updChartitv");
     EXPECT_EQ(labelText("lblChartitv"), QStringLiteral("6"));

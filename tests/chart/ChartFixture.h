@@ -7,7 +7,7 @@
 #include "chart/ui/ChartCanvasView.h"
 #include "chart/ui/ChartLegend.h"
 #include "chart/ui/ChartSelectionPanel.h"
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/StringTable.h"
 #include "tests/support/MemorySettingsStore.h"

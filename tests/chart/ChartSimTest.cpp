@@ -1,14 +1,14 @@
 // End to end: the chart plots the process values that the poll reads from
-// the simulated units, fed into its pens as the page refresh feeds them.
+// the simulated units, fed into its pens by the page refresh's pen feed.
 #include "SimFixture.h"
 
 #include "chart/ChartPropertyBag.h"
 #include "chart/ChartSettingsFile.h"
 #include "chart/ui/ChartCanvasView.h"
-#include "chart/ui/ColorRef.h"
+#include "core/ui/ColorValue.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/TextNumber.h"
-#include "core/ValueFormat.h"
+#include "display/PenFeed.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QFile>
@@ -20,19 +20,8 @@ namespace {
 
 class ChartSimTest : public SimFixture {
 protected:
-    // The pen feed of the page refresh: the channels that answered at
-    // start-up of the first five ticked units, in pen order.
-    void feedPens()
-    {
-        int j = 0;
-        for (int u = 0; u <= model.MaxUnitIndex; ++u) {
-            if (chart->ChartUnitSel(u) != -1 || ++j > 5)
-                continue;
-            for (int ch = 1; ch <= 16; ++ch)
-                if (model.ChEnabled(u, ch) == -1)
-                    chart->setPvCaption(16 * (j - 1) + ch, FormatParamValue(model, strings, u, ch, 128));
-        }
-    }
+    // The pen feed of the page refresh.
+    void feed() { feedPens(model, strings, *chart); }
     // Poll steps until both ramps have been read anew (bounded).
     void pollUntilNewValues()
     {
@@ -79,14 +68,14 @@ TEST_F(ChartSimTest, PlottedRowsFollowARampOfTwoUnits)
     startMonitor();
 
     pollUntilNewValues();
-    feedPens();
+    feed();
     chart->cmdRUN_Click(); // first sample at once
     std::vector<double> values0, values1;
     std::vector<int> rows0, rows1;
     for (int tick = 0; tick < 12; ++tick) {
         if (tick > 0) {
             pollUntilNewValues();
-            feedPens();
+            feed();
             chart->timChart_Timer();
         }
         const int x = chart->plot().ChartX;
@@ -98,8 +87,8 @@ TEST_F(ChartSimTest, PlottedRowsFollowARampOfTwoUnits)
         const ChartScale scale(400, 0);
         rows0.push_back(scale.pointRow(float(v0)));
         rows1.push_back(scale.pointRow(float(v1)));
-        EXPECT_EQ(pixel(float(x), float(rows0.back())), colorFromRef(s.PenColor[0])) << tick;
-        EXPECT_EQ(pixel(float(x), float(rows1.back())), colorFromRef(s.PenColor[16])) << tick;
+        EXPECT_EQ(pixel(float(x), float(rows0.back())), colorFromValue(s.PenColor[0])) << tick;
+        EXPECT_EQ(pixel(float(x), float(rows1.back())), colorFromValue(s.PenColor[16])) << tick;
     }
     // The rows follow the ramps: up for the rising one, down for the falling one.
     for (std::size_t i = 1; i < rows0.size(); ++i) {
@@ -110,7 +99,7 @@ TEST_F(ChartSimTest, PlottedRowsFollowARampOfTwoUnits)
     }
     // The steady pens draw a flat line on row 150.
     const float steady = float(ChartScale(400, 0).pointRow(150));
-    EXPECT_EQ(pixel(15 * 5, steady), colorFromRef(s.PenColor[17])); // unit 1, channel 2: pen 18
+    EXPECT_EQ(pixel(15 * 5, steady), colorFromValue(s.PenColor[17])); // unit 1, channel 2: pen 18
     chart->cmdStop_Click();
 }
 
