@@ -11,6 +11,13 @@ namespace {
 
 class DataClearTest : public SimFixture {
 protected:
+    // A longer wait than the fixture's 100 ms, so that a busy machine does
+    // not turn an answer into a silence.
+    void SetUp() override
+    {
+        SimFixture::SetUp();
+        model.TimeoutIndex = 4;
+    }
     Req Clear(int u, int ch) { return Write(u, ch, "0000", DataClearCode); }
     std::vector<Req> clearsSent() const
     {

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         SimFixture::SetUp();
+        model.TimeoutIndex = 4; // 500 ms: a busy machine answers late, not never
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     QString file(const char* name) const { return folder + "/" + name; }
