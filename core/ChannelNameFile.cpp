@@ -4,6 +4,8 @@
 #include "core/DataModel.h"
 #include "core/ProgramFolder.h"
 
+#include <QSaveFile>
+
 namespace korvel {
 
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
@@ -21,7 +23,13 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
     qsizetype line = 0;
     for (int u = 0; u < UnitCount; ++u) {
         for (int ch = 1; ch <= ChannelCount; ++ch, ++line) {
-            if (line >= file.lines.size() || file.lines[line].size() < 2)
+            if (line >= file.lines.size()) {
+                const QString name = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
+                model.ChannelNameEdit(u, ch) = name;
+                model.ChannelName(u, ch) = name;
+                continue;
+            }
+            if (file.lines[line].size() < 2)
                 return ChannelNameRead::Stopped;
             const QString name = file.lines[line].mid(1, file.lines[line].size() - 2);
             model.ChannelNameEdit(u, ch) = name;
@@ -29,6 +37,33 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
         }
     }
     return ChannelNameRead::Complete;
+}
+
+WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language)
+{
+    const AnsiText ansi(codePageFor(language));
+    QByteArray bytes;
+    for (int u = 0; u < UnitCount; ++u) {
+        for (int ch = 1; ch <= ChannelCount; ++ch) {
+            const std::optional<QByteArray> name = ansi.encode(model.ChannelNameEdit(u, ch));
+            if (!name)
+                return {FileStatus::Unrepresentable,
+                        QStringLiteral("unit %1 channel %2: a character the code page cannot hold")
+                            .arg(u)
+                            .arg(ch)};
+            bytes += '"' + *name + "\"\r\n";
+        }
+    }
+    QSaveFile file(folder.filePath(ChannelNameFileName));
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QFileDevice::FileError error = file.error();
+        const FileStatus status = error == QFileDevice::PermissionsError ? FileStatus::PermissionDenied
+                                  : error == QFileDevice::ResourceError  ? FileStatus::NoSpace
+                                                                          : FileStatus::Failed;
+        return {status, file.errorString()};
+    }
+    return {FileStatus::Ok, QString()};
 }
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 // 1520 lines for all 95 units whatever the configuration.
 #pragma once
 
+#include "core/AnsiText.h"
 #include "core/Services.h"
 
 namespace korvel {
@@ -19,8 +20,14 @@ enum class ChannelNameRead {
 };
 
 // Reads the names into ChannelName and ChannelNameEdit. A line loses its first
-// and last character, whatever they are.
+// and last character, whatever they are. A file that ends early gives the
+// channels it lacks their default names ("Ch" and two digits).
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view);
+
+// Writes every name of ChannelNameEdit, all 95 units, each in double quotes.
+// The file is written beside the old one and renamed over it: on a failure
+// the old file stays as it was.
+WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language);
 
 } // namespace korvel

@@ -16,6 +16,8 @@
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
+#include "core/ui/SubDisp_Alarm.h"
+#include "core/ui/SubDisp_Chname.h"
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/PageRefresh.h"
@@ -128,6 +130,8 @@ void MainDisp::buildMenus()
     mnuSetting_ = namedMenu(this, "mnuSetting");
     mnuCHname_ = namedAction(mnuSetting_, "mnuCHname");
     mnuColor_ = namedAction(mnuSetting_, "mnuColor");
+    connect(mnuCHname_, &QAction::triggered, this, &MainDisp::mnuCHname_Click);
+    connect(mnuColor_, &QAction::triggered, this, &MainDisp::mnuColor_Click);
     mnuClear_ = namedAction(mnuSetting_, "mnuClear");
     mnuTime_ = namedMenu(this, "mnuTime");
     mnuSetting_->addMenu(mnuTime_);
@@ -378,6 +382,22 @@ bool MainDisp::Form_Unload()
         return true;
     endAtOnce_(0);
     return false;
+}
+
+void MainDisp::mnuCHname_Click()
+{
+    SubDisp_Chname dialog(model_, settings_, strings_, folder_, *this,
+                          [this] { ReadChannelNameFile(); }, this);
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MainDisp::mnuColor_Click()
+{
+    beep();
+    SubDisp_Alarm dialog(model_, settings_, strings_, *this, this);
+    dialog.Form_Load();
+    dialog.exec();
 }
 
 void MainDisp::mnuEnd_Click()

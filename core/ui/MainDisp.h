@@ -82,6 +82,9 @@ public:
     // True when the user answered No (Cancel): the program goes on.
     bool Form_Unload();
     void mnuEnd_Click();
+    // The channel-name and alarm-colour dialogs, modal.
+    void mnuCHname_Click();
+    void mnuColor_Click();
 
     void setHandlers(MainDispHandlers handlers);
     // The splash while it exists; progress goes there.

@@ -76,27 +76,33 @@ TEST_F(ChannelNameFileTest, AMissingFileShowsItsMessageAndAsksForTheEnd)
     EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
 }
 
-TEST_F(ChannelNameFileTest, ReadingStopsAtAShortOrMissingLineKeepingWhatWasRead)
+TEST_F(ChannelNameFileTest, ReadingStopsAtAShortLineKeepingWhatWasRead)
 {
-    struct Case {
-        int badLine;       // 0-based; lines from here are cut or spoilt
-        bool cut;          // the file ends before it
-    };
-    for (const Case c : {Case{20, true}, Case{20, false}, Case{1519, true}}) {
-        model = std::make_unique<DataModel>();
-        model->ChannelName(1, 5) = "before";
-        QList<QByteArray> lines = fullFile();
-        if (c.cut)
-            lines = lines.mid(0, c.badLine);
-        else
-            lines[c.badLine] = "\""; // one character: too short for its quotes
-        writeFile(lines);
+    model->ChannelName(1, 5) = "before";
+    QList<QByteArray> lines = fullFile();
+    lines[20] = "\""; // one character: too short for its quotes
+    writeFile(lines);
 
-        EXPECT_EQ(read(), ChannelNameRead::Stopped);
-        const int u = c.badLine / 16, ch = c.badLine % 16 + 1;
-        const int lastU = (c.badLine - 1) / 16, lastCh = (c.badLine - 1) % 16 + 1;
-        EXPECT_EQ(model->ChannelName(lastU, lastCh), QStringLiteral("U%1C%2").arg(lastU).arg(lastCh));
-        EXPECT_EQ(model->ChannelName(u, ch), u == 1 && ch == 5 ? "before" : "");
+    EXPECT_EQ(read(), ChannelNameRead::Stopped);
+    EXPECT_EQ(model->ChannelName(1, 4), "U1C4");
+    EXPECT_EQ(model->ChannelName(1, 5), "before");
+    EXPECT_EQ(model->ChannelName(1, 6), "");
+    EXPECT_TRUE(view.boxes().isEmpty());
+}
+
+TEST_F(ChannelNameFileTest, AFileThatEndsEarlyGivesTheMissingChannelsTheirDefaultNames)
+{
+    for (const int kept : {0, 20, 1519}) {
+        model = std::make_unique<DataModel>();
+        writeFile(fullFile().mid(0, kept));
+        EXPECT_EQ(read(), ChannelNameRead::Complete) << kept;
+        if (kept > 0) {
+            EXPECT_EQ(model->ChannelName((kept - 1) / 16, (kept - 1) % 16 + 1),
+                      QStringLiteral("U%1C%2").arg((kept - 1) / 16).arg((kept - 1) % 16 + 1));
+        }
+        const int u = kept / 16, ch = kept % 16 + 1;
+        EXPECT_EQ(model->ChannelName(u, ch), QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(model->ChannelNameEdit(94, 16), "Ch16");
         EXPECT_TRUE(view.boxes().isEmpty());
     }
 }

@@ -1,0 +1,338 @@
+// ChName.dat written and read back, the channel-name dialog and the
+// alarm-colour dialog, and the menu entries that open them.
+#include "core/ChannelNameFile.h"
+#include "core/DataModel.h"
+#include "core/PollState.h"
+#include "core/SettingsKeys.h"
+#include "core/StringTable.h"
+#include "core/ui/ColorValue.h"
+#include "core/ui/MainDisp.h"
+#include "core/ui/MessageView.h"
+#include "core/ui/SubDisp_Alarm.h"
+#include "core/ui/SubDisp_Chname.h"
+#include "display/ui/MainDisplayPage.h"
+#include "display/ui/OneChannelPage.h"
+#include "tests/frame/ModalDriver.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/MemorySettingsStore.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvel::test {
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ChannelNamesTest : public MonitorTest {
+protected:
+    std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
+    RecordingView view;
+    MemorySettingsStore settings;
+
+    void nameEveryChannel()
+    {
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                model->ChannelNameEdit(u, ch) = QStringLiteral("U%1C%2").arg(u).arg(ch);
+    }
+};
+
+TEST_F(ChannelNamesTest, WrittenFileReadsBackByteForByteInBothCodePages)
+{
+    struct Case {
+        Language language;
+        QString name;
+        QByteArray bytes; // the name in the code page
+    };
+    const Case cases[] = {
+        {Language::English, QString::fromUtf8("Oven \"A\", \xc3\xa9"), QByteArray("Oven \"A\", \xe9")},
+        {Language::Japanese, QString::fromUtf8("\xe7\x82\x89\xef\xbd\xb1 1"), QByteArray("\x98\x46\xb1 1")},
+    };
+    for (const Case& c : cases) {
+        nameEveryChannel();
+        model->ChannelNameEdit(3, 7) = c.name;
+        model->ChannelNameEdit(0, 1) = QString();
+        const WriteResult written = writeChannelNames(*model, program.folder(), c.language);
+        ASSERT_TRUE(written.ok()) << written.error.toStdString();
+
+        const QByteArray bytes = fileBytes(program.filePath("ChName.dat"));
+        QByteArray expected;
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch) {
+                const QByteArray name = u == 3 && ch == 7 ? c.bytes
+                                        : u == 0 && ch == 1 ? QByteArray()
+                                                             : QStringLiteral("U%1C%2").arg(u).arg(ch).toLatin1();
+                expected += '"' + name + "\"\r\n";
+            }
+        EXPECT_EQ(bytes, expected);
+
+        const StringTable strings(c.language);
+        auto back = std::make_unique<DataModel>();
+        ASSERT_EQ(readChannelNames(*back, program.folder(), strings, view), ChannelNameRead::Complete);
+        EXPECT_EQ(back->ChannelName(3, 7), c.name);
+        EXPECT_EQ(back->ChannelName(0, 1), "");
+        EXPECT_EQ(back->ChannelNameEdit(94, 16), "U94C16");
+        // Written again from what was read: the same bytes.
+        ASSERT_TRUE(writeChannelNames(*back, program.folder(), c.language).ok());
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), bytes);
+    }
+}
+
+TEST_F(ChannelNamesTest, AFailedWriteKeepsTheOldFile)
+{
+    const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+    nameEveryChannel();
+    model->ChannelNameEdit(5, 5) = QString::fromUtf8("\xe7\x82\x89"); // not in windows-1252
+    const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
+    EXPECT_EQ(written.status, FileStatus::Unrepresentable);
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+
+    const WriteResult nowhere = writeChannelNames(*model, ProgramFolder(QStringLiteral("/proc")), Language::Japanese);
+    EXPECT_FALSE(nowhere.ok());
+}
+
+class NameDialogTest : public ChannelNamesTest {
+protected:
+    void SetUp() override
+    {
+        ChannelNamesTest::SetUp();
+        model->MaxUnitIndex = 3;
+        model->CurViewUnit = 2;
+        nameEveryChannel();
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                model->ChannelName(u, ch) = model->ChannelNameEdit(u, ch);
+    }
+    std::unique_ptr<SubDisp_Chname> open(const Strings& strings, const ProgramFolder& folder)
+    {
+        auto dialog = std::make_unique<SubDisp_Chname>(*model, settings, strings, folder, view,
+                                                       [this] { ++rereads; });
+        dialog->Form_Load();
+        return dialog;
+    }
+    StringTable english{Language::English};
+    StringTable japanese{Language::Japanese};
+    int rereads = 0;
+};
+
+TEST_F(NameDialogTest, OpensOnTheUnitViewedWithTheConfiguredUnits)
+{
+    auto dialog = open(english, program.folder());
+    EXPECT_EQ(dialog->windowTitle(), "Channel Name");
+    ASSERT_EQ(dialog->Cmb_ChNo3->count(), 4);
+    EXPECT_EQ(dialog->Cmb_ChNo3->currentText(), "2");
+    EXPECT_EQ(dialog->ChName1[1]->text(), "U2C1");
+    EXPECT_EQ(dialog->ChName1[16]->text(), "U2C16");
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label1_9")->text(), "No.09");
+}
+
+TEST_F(NameDialogTest, TwelveBytesInTheCodePage)
+{
+    settings.set(SettingsSection, QStringLiteral("Chname03"), QStringLiteral("Tank"));
+    auto dialog = open(japanese, program.folder());
+    const QString six = QString::fromUtf8("\xe7\x82\x89\xe7\x82\x89\xe7\x82\x89\xe7\x82\x89\xe7\x82\x89\xe7\x82\x89");
+    dialog->ChName1[3]->setText(six);
+    EXPECT_EQ(dialog->ChName1[3]->text(), six); // 12 bytes fit
+    dialog->ChName1[3]->setText(six + QString::fromUtf8("\xe7\x82\x89"));
+    EXPECT_EQ(dialog->ChName1[3]->text(), "Tank");
+    dialog->ChName1[4]->setText(six + QStringLiteral("x"));
+    EXPECT_EQ(dialog->ChName1[4]->text(), "Ch04"); // no key: its default
+    // Half-width katakana take one byte each.
+    const QString halfWidth = QString::fromUtf8("\xef\xbd\xb1").repeated(12);
+    dialog->ChName1[5]->setText(halfWidth);
+    EXPECT_EQ(dialog->ChName1[5]->text(), halfWidth);
+
+    auto english = open(this->english, program.folder());
+    english->ChName1[1]->clear();
+    QTest::keyClicks(english->ChName1[1], QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(english->ChName1[1]->text(), "ABCDEFGHIJKL"); // a 13th character is refused
+}
+
+TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)
+{
+    model->ChannelName(2, 6) = QStringLiteral("ABCDEFGHIJKLM");
+    auto dialog = open(english, program.folder());
+    EXPECT_EQ(dialog->ChName1[6]->text(), "Ch06");
+}
+
+TEST_F(NameDialogTest, CancelKeepsTheEditsOfOtherUnitsForTheNextOpening)
+{
+    const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+    {
+        auto dialog = open(english, program.folder());
+        dialog->ChName1[2]->setText(QStringLiteral("Mixer"));
+        dialog->Cmb_ChNo3->setCurrentIndex(0);
+        emit dialog->Cmb_ChNo3->activated(0);
+        EXPECT_EQ(dialog->ChName1[2]->text(), "U0C2");
+        dialog->ChName1[1]->setText(QStringLiteral("Dryer"));
+        dialog->Command2->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    EXPECT_EQ(model->ChannelNameEdit(2, 2), "Mixer");
+    EXPECT_EQ(model->ChannelNameEdit(0, 1), "U0C1"); // the unit shown at Cancel is not stored
+    EXPECT_EQ(model->ChannelName(2, 2), "U2C2");
+
+    // The unit viewed shows its names as the window shows them; another unit its edit copy.
+    auto again = open(english, program.folder());
+    EXPECT_EQ(again->ChName1[2]->text(), "U2C2");
+    model->ChannelNameEdit(1, 3) = QStringLiteral("Edited");
+    again->Cmb_ChNo3->setCurrentIndex(1);
+    emit again->Cmb_ChNo3->activated(1);
+    EXPECT_EQ(again->ChName1[3]->text(), "Edited");
+}
+
+TEST_F(NameDialogTest, OkWritesEveryUnitAndReadsTheFileAgain)
+{
+    auto dialog = open(english, program.folder());
+    dialog->ChName1[2]->setText(QStringLiteral("Mixer"));
+    dialog->Command1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_GE(view.boxes().size(), 1);
+    EXPECT_EQ(view.boxes()[0].text, "The channel name will be registered.");
+    EXPECT_EQ(rereads, 1);
+    auto back = std::make_unique<DataModel>();
+    ASSERT_EQ(readChannelNames(*back, program.folder(), english, view), ChannelNameRead::Complete);
+    EXPECT_EQ(back->ChannelName(2, 2), "Mixer");
+    EXPECT_EQ(back->ChannelName(94, 1), "U94C1"); // units beyond the configured ones too
+}
+
+TEST_F(NameDialogTest, AFolderThatCannotBeWrittenShowsAMessageAndKeepsTheDialog)
+{
+    auto dialog = open(japanese, ProgramFolder(QStringLiteral("/proc")));
+    dialog->ChName1[2]->setText(QStringLiteral("Mixer"));
+    dialog->Command1->click();
+    ASSERT_EQ(view.boxes().size(), 2);
+    EXPECT_EQ(view.boxes()[1].text, japanese.text(900));
+    EXPECT_FALSE(view.boxes()[1].text.isEmpty());
+    EXPECT_EQ(rereads, 0);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->ChName1[2]->text(), "Mixer");
+}
+
+class AlarmDialogTest : public ChannelNamesTest {
+protected:
+    std::unique_ptr<SubDisp_Alarm> open()
+    {
+        auto dialog = std::make_unique<SubDisp_Alarm>(*model, settings, strings, view);
+        dialog->setColourPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
+            starts.append(start);
+            return pick;
+        });
+        dialog->Form_Load();
+        return dialog;
+    }
+    StringTable strings{Language::Japanese};
+    std::optional<QColor> pick;
+    QList<QColor> starts;
+};
+
+TEST_F(AlarmDialogTest, LoadsTheStoredColours)
+{
+    settings.set(SettingsSection, "Alm2color", "65280");
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("警報表示色設定"));
+    EXPECT_EQ(dialog->Cmd_Alm[3]->text(), QString::fromUtf8("警報4表示色設定"));
+    EXPECT_EQ(dialog->swatch(0), QColor(255, 0, 0));
+    EXPECT_EQ(dialog->swatch(1), QColor(0, 255, 0));
+    EXPECT_EQ(model->AlarmColor2, 65280);
+}
+
+TEST_F(AlarmDialogTest, AChosenColourIsStoredOnOk)
+{
+    auto dialog = open();
+    model->AlarmColor3 = 16711680; // blue: the picker starts here, not at the swatch
+    pick = QColor(0, 255, 0);
+    dialog->Cmd_Alm[2]->click();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0], QColor(0, 0, 255));
+    EXPECT_EQ(dialog->swatch(2), QColor(0, 255, 0));
+    EXPECT_EQ(model->AlarmColor3, 16711680);
+    dialog->Cmd_OK->click();
+    EXPECT_EQ(model->AlarmColor3, 65280);
+    EXPECT_EQ(settings.get(SettingsSection, "Alm3color", ""), "65280");
+    EXPECT_EQ(settings.get(SettingsSection, "Alm1color", ""), "255");
+}
+
+TEST_F(AlarmDialogTest, CancelledPickerAndCancelledDialogChangeNothing)
+{
+    settings.set(SettingsSection, "Alm1color", "65535");
+    auto dialog = open();
+    pick.reset();
+    dialog->Cmd_Alm[0]->click();
+    EXPECT_EQ(dialog->swatch(0), QColor(255, 255, 0));
+
+    view.scriptAnswers({View::Answer::Ok});
+    dialog->Cmd_Def->click();
+    ASSERT_EQ(view.boxes().size(), 1);
+    EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::OkCancel);
+    EXPECT_EQ(view.boxes()[0].icon, View::Icon::Question);
+    EXPECT_EQ(view.boxes()[0].title, strings.text(40));
+    EXPECT_EQ(dialog->swatch(0), QColor(255, 0, 0));
+    dialog->Cmd_End->click();
+    EXPECT_EQ(model->AlarmColor1, 65535);
+    EXPECT_EQ(settings.get(SettingsSection, "Alm1color", ""), "65535");
+
+    auto again = open();
+    view.scriptAnswers({View::Answer::Cancel});
+    again->Cmd_Def->click();
+    EXPECT_EQ(again->swatch(0), QColor(255, 255, 0));
+}
+
+class NameMenuTest : public MonitorTest {
+protected:
+    StringTable strings{Language::English};
+    MemorySettingsStore settings;
+    FixedClock clock;
+    std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
+    PollState poll;
+    MessageView messages{strings};
+};
+
+TEST_F(NameMenuTest, MenuEntriesOpenTheDialogsAndOkRenamesTheWindowsChannels)
+{
+    model->MaxUnitIndex = 1;
+    model->ChCountM1(0) = 3;
+    MainDisp window(*model, poll, settings, strings, messages, program.folder(), clock, [](int) {});
+    window.Form_Load();
+    window.regRead();
+
+    ModalDriver driver;
+    driver
+        .then("SubDisp_Chname",
+              [](QWidget* w) {
+                  w->findChild<QLineEdit*>("ChName1_2")->setText(QStringLiteral("Mixer"));
+                  ModalDriver::click(w, "Command1");
+              })
+        .thenAnswer(QMessageBox::Ok);
+    window.findChild<QAction*>("mnuCHname")->trigger();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(window.mainDisplayPage()->Frame_All[2]->title(), "Mixer");
+    EXPECT_EQ(window.oneChannelPage()->Cmb_CHName->itemText(1), "Mixer");
+    EXPECT_EQ(window.oneChannelPage()->Cmb_CHName->count(), 4);
+
+    ModalDriver colours;
+    colours.then("SubDisp_Alarm", [](QWidget* w) { ModalDriver::click(w, "Cmd_End"); });
+    window.findChild<QAction*>("mnuColor")->trigger();
+    EXPECT_TRUE(colours.finished());
+    EXPECT_EQ(colours.seen(), QStringList{"SubDisp_Alarm"});
+}
+
+} // namespace
+} // namespace korvel::test
