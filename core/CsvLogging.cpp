@@ -82,14 +82,16 @@ QList<int> CsvLogging::loggedUnits() const
 
 void CsvLogging::start()
 {
+    // Only the start-up step can start again while logging runs (after the
+    // port was reopened): no question, no dialog, the file stays as it is.
+    if (view_.timerEnabled(MonitorTimer::Timer2))
+        return;
     const QList<int> units = loggedUnits();
     if (units.isEmpty()) {
         view_.messageBox(strings_.text(679_sid));
         return;
     }
     if (!settleFileName())
-        return;
-    if (view_.timerEnabled(MonitorTimer::Timer2))
         return;
 
     settings_.set(SettingsSection, LogStartKey, QStringLiteral("1"));

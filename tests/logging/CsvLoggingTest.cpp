@@ -204,6 +204,25 @@ TEST_F(CsvLoggingTest, StopEndsLoggingAndDoesNothingInStandby)
     EXPECT_TRUE(view.plain.boxes().isEmpty());
 }
 
+// The start-up step runs Start again after the port was reopened.
+TEST_F(CsvLoggingTest, StartWhileLoggingRunsChangesNothing)
+{
+    tick({0});
+    controls.append = false;
+    controls.name = program.filePath(QStringLiteral("running.csv"));
+    view.plain.scriptAnswers({Answer::Yes});
+    start();
+    ASSERT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+    const QByteArray before = fileBytes(controls.name);
+    view.plain.clear();
+    settings.clearWrites();
+    start();
+    EXPECT_TRUE(view.plain.boxes().isEmpty()) << "no overwrite question";
+    EXPECT_TRUE(controls.dialogs.isEmpty());
+    EXPECT_TRUE(settings.writes().isEmpty());
+    EXPECT_EQ(fileBytes(controls.name), before);
+}
+
 TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
 {
     tick({0});
