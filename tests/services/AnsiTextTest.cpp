@@ -223,5 +223,19 @@ TEST_F(AnsiTextFiles, AppendCutShortIsRolledBack)
     EXPECT_EQ(fileBytes(file), QByteArray("header\r\n"));
 }
 
+// Writes that wait for the disk give the same bytes; a device that cannot be
+// synced still takes them, a full one still fails.
+TEST_F(AnsiTextFiles, WritesFlushedToDisk)
+{
+    const AnsiText ansi(CodePage::Windows1252);
+    const QString file = path(QStringLiteral("log.csv"));
+    ASSERT_TRUE(ansi.writeLines(file, {QStringLiteral("a")}, Flush::Disk).ok());
+    ASSERT_TRUE(ansi.appendLines(file, {QStringLiteral("b")}, Flush::Disk).ok());
+    EXPECT_EQ(fileBytes(file), QByteArray("a\r\nb\r\n"));
+    EXPECT_TRUE(ansi.appendLines(QStringLiteral("/dev/null"), {QStringLiteral("x")}, Flush::Disk).ok());
+    EXPECT_EQ(ansi.appendLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}, Flush::Disk).status,
+              FileStatus::NoSpace);
+}
+
 } // namespace
 } // namespace korvel
