@@ -15,7 +15,16 @@ namespace korvel {
 namespace {
 
 const QString ValueStyle = QStringLiteral(
-    "QLabel { background: white; border: 1px solid #808080; padding: 0 3px; color: %1; }");
+    "QLabel { background: %2; border: 1px solid #808080; padding: 0 3px; color: %1; }");
+
+// The value in its pen colour on white; a pen colour too light to read on
+// white (yellow, cyan) stands on dark grey instead.
+QString valueStyle(int32_t colour)
+{
+    const QColor c = colorFromValue(colour);
+    const bool light = c.red() * 299 + c.green() * 587 + c.blue() * 114 > 170000;
+    return ValueStyle.arg(c.name(), light ? QStringLiteral("#505050") : QStringLiteral("white"));
+}
 
 // Hidden positions keep their place, so the legend does not shift.
 void keepPlace(QLabel* label)
@@ -57,7 +66,7 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             name->setMinimumWidth(92);
             auto* value = named<QLabel>(frame, arrayName("lblPv", pos));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setStyleSheet(ValueStyle.arg(colorFromValue(0xC000C0).name()));
+            value->setStyleSheet(valueStyle(0xC000C0));
             value->setMinimumWidth(64);
             auto* mark = named<QLabel>(frame, arrayName("Label3", pos));
             mark->setAlignment(Qt::AlignCenter);
@@ -107,7 +116,7 @@ void ChartLegend::setValueText(int position, const QString& text)
 void ChartLegend::setValueColour(int position, int32_t colour)
 {
     QLabel* value = lblPv[std::size_t(position)];
-    const QString style = ValueStyle.arg(colorFromValue(colour).name());
+    const QString style = valueStyle(colour);
     if (value->styleSheet() != style)
         value->setStyleSheet(style);
 }
