@@ -361,6 +361,36 @@ TEST_F(ChartControlTest, PenValuesReachTheLegendOfTheTabInView)
     chart->setPvCaption(81, QStringLiteral("x"));
 }
 
+TEST_F(ChartControlTest, SettingsSurviveARestart)
+{
+    load(3);
+    tickUp("UpDown1");
+    tickDown("updChartitv");
+    tickUp("updSH");
+    child<QRadioButton>("optShort")->click();
+    chart->setColorPicker([] { return std::optional<int32_t>(0x00AA00); });
+    chart->cmdChartsel_Click();
+    chart->cmdColor_Click(3);
+    chart->cmdDev_Click(4);
+    child<QCheckBox>("Chk_Chart_0")->click();
+    chart->cmdSelend_Click();
+    chart->cmdRUN_Click(); // recording when the program ends
+
+    chart.reset();
+    load(3);
+    EXPECT_EQ(labelText("Lbl_Y"), QStringLiteral("5"));
+    EXPECT_EQ(labelText("lblChartitv"), QStringLiteral("4"));
+    EXPECT_EQ(labelText("lblSH"), QStringLiteral("450"));
+    EXPECT_TRUE(child<QRadioButton>("optShort")->isChecked());
+    EXPECT_EQ(chart->settings().PenColor[2], 0x00AA00);
+    EXPECT_EQ(chart->penSel()[3], 0);
+    EXPECT_EQ(chart->penSel()[2], 1);
+    EXPECT_EQ(chart->ChartUnitSel(0), 0);
+    EXPECT_EQ(chart->slotUnits()[0], 1);
+    EXPECT_EQ(chart->ChartRunSaved, 1);
+    EXPECT_FALSE(chart->running()); // until the start-up step calls auto_run
+}
+
 TEST_F(ChartControlTest, AutoRunResumesARecording)
 {
     ChartSettings s = ChartSettings::defaults();
