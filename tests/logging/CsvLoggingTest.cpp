@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace korvel::test {
 namespace {
 
@@ -338,6 +340,55 @@ TEST_F(CsvLoggingTest, CountdownReleasesAfterTheCycle)
     logging->Timer4_Timer();
     EXPECT_EQ(logging->LogDone(), 0);
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer4));
+}
+
+// A view whose message box lets the window's timers run while it is open.
+class TickingView : public RecordingMonitorView {
+public:
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
+    {
+        const Answer answer = RecordingMonitorView::messageBox(text, buttons, icon, title);
+        if (whileOpen)
+            whileOpen();
+        return answer;
+    }
+    std::function<void()> whileOpen;
+};
+
+// Ticks of the row writer every half cycle of 10 s.
+void halfCycles(korvel::CsvLogging& logging, FixedClock& clock, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        clock.advanceSeconds(5);
+        logging.Timer2_Timer();
+    }
+}
+
+TEST_F(CsvLoggingTest, FailureBoxOpensOnceWhileTimersTickBehindIt)
+{
+    const auto halfCycles = [this](korvel::CsvLogging& l, int n) { test::halfCycles(l, clock, n); };
+    TickingView ticking;
+    korvel::CsvLogging own(*model, settings, strings, clock, program.folder(), ticking, controls);
+    controls.logging = &own;
+    tick({0});
+    own.Command1_Click(0);
+    ASSERT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
+    controls.name = QStringLiteral("/dev/full");
+    int nested = 0;
+    ticking.whileOpen = [&] {
+        // Cycles pass while the (first) box is open; each due row fails too.
+        if (nested > 0)
+            return;
+        for (int i = 0; i < 3; ++i) {
+            ++nested;
+            halfCycles(own, 2);
+        }
+    };
+    halfCycles(own, 2);
+    EXPECT_EQ(nested, 3);
+    EXPECT_EQ(ticking.plain.boxes().size(), 1);
+    EXPECT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
+    controls.logging = logging.get();
 }
 
 } // namespace
