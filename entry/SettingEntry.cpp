@@ -6,6 +6,8 @@
 #include "core/SettingsKeys.h"
 #include "entry/EntryDialogs.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 namespace {
@@ -42,6 +44,7 @@ void SettingEntry::fileRequest(int u, int c, int item, int16_t state)
 {
     DataModel& m = model_;
     m.ReqCode = CmdCode(item);
+    m.ReqItem = static_cast<int16_t>(item);
     m.SelItem = static_cast<int16_t>(item);
     m.ReqUnit = static_cast<int16_t>(u);
     m.ReqCh = static_cast<int16_t>(c);
@@ -193,7 +196,7 @@ void SettingEntry::QueueItemWrite()
     if (m.ModelType(u) == 2 && item == 26) {
         // Family 2 leaves the decimal point to the program: kept per channel
         // number, shared by every family-2 unit, nothing sent.
-        for (int ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+        for (int ch = 1; ch <= std::min(m.ChCountM1(u) + 1, ChannelCount); ++ch) {
             const QString key = QStringLiteral("Decimalpoint") + QString::number(ch + 10001).right(3);
             settings_.set(SettingsSection, key, QString::number(m.DecimalPoint(u, ch)));
         }

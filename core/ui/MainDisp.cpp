@@ -24,6 +24,9 @@
 #include "display/PenFeed.h"
 #include "display/ui/SettingPage.h"
 #include "display/ui/UnitSettingPage.h"
+#include "entry/SettingEntry.h"
+#include "entry/ui/EntryDialogHost.h"
+#include "entry/ui/EntryWiring.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -100,6 +103,10 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
                           static_cast<QWidget*>(page4_), static_cast<QWidget*>(chart_)})
         sstab1_->addTab(page, QString());
     setCentralWidget(sstab1_);
+    entryDialogs_ = std::make_unique<EntryDialogHost>(this, sstab1_);
+    entry_ = std::make_unique<SettingEntry>(model_, settings_, strings_, *this, *entryDialogs_);
+    entryDialogs_->attach(*entry_);
+    ConnectSettingEntry(*entry_, *page1_, *page2_, *page3_);
     buildMenus();
     buildStatusBar();
     buildTimers();

@@ -31,11 +31,13 @@ class GuardedTimer;
 class Korvel_ChartCtl;
 class LoggingPage;
 class MainDisplayPage;
+class EntryDialogHost;
 class MessageView;
 class OneChannelPage;
 class OpuningDisp;
 class PageRefresh;
 class SettingPage;
+class SettingEntry;
 class UnitSettingPage;
 
 inline constexpr int TimerCount = 7;
@@ -97,6 +99,9 @@ public:
     OneChannelPage* oneChannelPage() const { return page1_; }
     SettingPage* settingPage() const { return page2_; }
     UnitSettingPage* unitSettingPage() const { return page3_; }
+    // The page buttons' handlers and the dialogs they open.
+    SettingEntry& settingEntry() const { return *entry_; }
+    EntryDialogHost& entryDialogs() const { return *entryDialogs_; }
     LoggingPage* loggingPage() const { return page4_; }
     // SelectDispItem, SSTab1_Click and Select_Command_Click, and what they keep.
     PageRefresh& pageRefresh() const { return *refresh_; }
@@ -165,6 +170,8 @@ private:
     std::unique_ptr<CsvLogging> logging_;
     DisplayState display_;
     std::unique_ptr<PageRefresh> refresh_;
+    std::unique_ptr<EntryDialogHost> entryDialogs_;
+    std::unique_ptr<SettingEntry> entry_;
     std::array<QLabel*, 3> panels_{};
     QLineEdit* textReadmsg2_ = nullptr;
     std::array<GuardedTimer*, TimerCount> timers_{};

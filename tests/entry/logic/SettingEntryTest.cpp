@@ -24,7 +24,8 @@ protected:
 
     int16_t& P(int ch, int item) { return model->Param(EU, ch, item); }
 
-    // The request record as one line: state unit ch code item.
+    // The request record as one line: state unit ch code item; the item
+    // that the buttons name is also the edited item.
     QString request() const
     {
         return QStringLiteral("%1 %2 %3 %4 %5")
@@ -32,7 +33,7 @@ protected:
             .arg(model->ReqUnit)
             .arg(model->ReqCh)
             .arg(QString::fromStdString(model->ReqCode))
-            .arg(model->SelItem);
+            .arg(model->ReqItem);
     }
     bool nothingFiled() const { return model->SeqState == 1; }
 

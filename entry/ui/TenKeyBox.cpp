@@ -1,0 +1,51 @@
+#include "entry/ui/TenKeyBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace korvel {
+
+TenKeyBox::TenKeyBox(QWidget* parent) : QLineEdit(parent)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(15.75);
+    setFont(f);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setContextMenuPolicy(Qt::NoContextMenu); // no paste
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TenKeyBox::keyPressEvent(QKeyEvent* event)
+{
+    QChar c;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        c = QChar(13);
+        break;
+    case Qt::Key_Backspace:
+        c = QChar(8);
+        break;
+    case Qt::Key_Escape:
+        event->ignore(); // the dialog's close
+        return;
+    default:
+        if (event->text().isEmpty()) {
+            event->ignore(); // cursor and modifier keys: nothing typed
+            return;
+        }
+        c = event->text().at(0);
+        break;
+    }
+    event->accept();
+    emit keyTyped(c);
+}
+
+void TenKeyBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    emit clicked();
+}
+
+} // namespace korvel

@@ -1,0 +1,25 @@
+// The entry box of a ten-key dialog: a text box that shows what the dialog
+// puts into it and never takes a typed character itself. Each typed key
+// comes out as keyTyped (Enter as character 13, Backspace as 8) for the
+// dialog's key rules; a mouse press comes out as clicked.
+#pragma once
+
+#include <QLineEdit>
+
+namespace korvel {
+
+class TenKeyBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TenKeyBox(QWidget* parent = nullptr);
+
+signals:
+    void keyTyped(QChar c);
+    void clicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+} // namespace korvel
