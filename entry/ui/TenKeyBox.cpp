@@ -1,5 +1,6 @@
 #include "entry/ui/TenKeyBox.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -40,6 +41,12 @@ void TenKeyBox::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     emit keyTyped(c);
+}
+
+void TenKeyBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    deselect(); // the box only shows the entry; nothing in it is for editing
 }
 
 void TenKeyBox::mousePressEvent(QMouseEvent* event)
