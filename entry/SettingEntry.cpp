@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/SettingsKeys.h"
 #include "entry/EntryDialogs.h"
+#include "transfer/DecimalPoint.h"
 
 #include <algorithm>
 
@@ -197,8 +198,7 @@ void SettingEntry::QueueItemWrite()
         // Family 2 leaves the decimal point to the program: kept per channel
         // number, shared by every family-2 unit, nothing sent.
         for (int ch = 1; ch <= std::min(m.ChCountM1(u) + 1, ChannelCount); ++ch) {
-            const QString key = QStringLiteral("Decimalpoint") + QString::number(ch + 10001).right(3);
-            settings_.set(SettingsSection, key, QString::number(m.DecimalPoint(u, ch)));
+            settings_.set(SettingsSection, DecimalPointKey(ch), QString::number(m.DecimalPoint(u, ch)));
         }
         return;
     }
