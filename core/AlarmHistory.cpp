@@ -3,6 +3,7 @@
 #include "core/AnsiText.h"
 #include "core/QuotedComma.h"
 #include "core/SettingsKeys.h"
+#include "core/ShortDate.h"
 
 namespace korvel {
 
@@ -35,9 +36,9 @@ constexpr KindMessages MessageTable[] = {
 constexpr int CommErrorOccurred = 425_sid;
 constexpr int CommErrorReleased = 426_sid;
 
-// The separator of a date or time format: its first character that is not
+// The separator of a time format: its first character that is not
 // part of a field, a quote, a blank or an invisible direction mark
-// ("yyyy/MM/dd" gives '/', "d\u200F/M\u200F/yyyy" too).
+// ("HH:mm:ss" gives ':').
 QString separatorOf(const QString& format, QChar fallback)
 {
     for (QChar c : format) {
@@ -45,13 +46,6 @@ QString separatorOf(const QString& format, QChar fallback)
             return QString(c);
     }
     return QString(fallback);
-}
-
-// Year with four digits, month and day without leading zeros: 2006/7/4.
-QString dateText(const QDate& date, const QString& sep)
-{
-    return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month())
-           + sep + QString::number(date.day());
 }
 
 // The 12-hour clock without leading zeros: 15:05:09 gives 3:5:9 PM.
@@ -92,7 +86,8 @@ void AlarmHistory::History_Write(const QString& kind, int16_t unit, int16_t ch, 
 {
     const QDateTime now = clock_.now();
     const QString fields[] = {
-        dateText(now.date(), separatorOf(clock_.shortDateFormat(), u'/')),
+        // The same date as the file's header.
+        ShortDateText(clock_, now.date()),
         timeText(now.time(), separatorOf(clock_.timeFormat(), u':')),
         unitName(unit),
         channelName(unit, ch),
@@ -146,7 +141,9 @@ void AlarmHistory::appendToFile(const QStringList& fields)
     for (const QString& field : fields)
         record.text(fileField(field));
     const AnsiText file(codePageFor(strings_.language()));
-    if (file.appendLines(path_, {record.line()}).ok())
+    // A name the code page cannot hold (written while the program ran in
+    // the other language) must not cost the event its line.
+    if (file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark).ok())
         return;
     // Events keep coming while the box is open (timers run inside it): one
     // box at a time is enough, the ring and the grid carry on meanwhile.

@@ -148,6 +148,21 @@ std::optional<QByteArray> AnsiText::encode(const QString& text) const
     return out;
 }
 
+QByteArray AnsiText::encodeSubstituting(const QString& text) const
+{
+    if (const std::optional<QByteArray> whole = encode(text))
+        return *whole;
+    // One character at a time; a surrogate pair is one character.
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const std::optional<QByteArray> one = encode(text.mid(i, length));
+        out += one ? *one : QByteArray("?");
+        i += length;
+    }
+    return out;
+}
+
 QList<QByteArray> AnsiText::splitLines(const QByteArray& bytes)
 {
     // Line ends are looked for in the bytes: no CP932 trail byte is CR or LF.
@@ -201,24 +216,31 @@ ReadResult AnsiText::readLines(const QString& path) const
     return result;
 }
 
-WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush) const
+WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush,
+                                 Substitution substitution) const
 {
-    return write(path, lines, false, flush);
+    return write(path, lines, false, flush, substitution);
 }
 
-WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush) const
+WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush,
+                                  Substitution substitution) const
 {
-    return write(path, lines, true, flush);
+    return write(path, lines, true, flush, substitution);
 }
 
-WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append,
-                            Flush flush) const
+WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush,
+                            Substitution substitution) const
 {
     WriteResult result;
     // Everything is encoded before the file is touched: a refused character
     // leaves an existing file as it was.
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (substitution == Substitution::QuestionMark) {
+            bytes += encodeSubstituting(lines[i]);
+            bytes += "\r\n";
+            continue;
+        }
         const std::optional<QByteArray> encoded = encode(lines[i]);
         if (!encoded) {
             result.status = FileStatus::Unrepresentable;

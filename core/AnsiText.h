@@ -5,7 +5,9 @@
 // Reading never fails on the bytes: an undecodable byte becomes U+FFFD, so an
 // English run still reads the English half of a model file whose other half
 // is CP932. Writing refuses a character that the code page cannot hold and
-// writes nothing of that call, never a silent '?'.
+// writes nothing of that call, never a silent '?' - except for the lines of a
+// record file (history, log), which ask for the '?' so that an event is not
+// lost for one character.
 #pragma once
 
 #include "core/Services.h"
@@ -49,6 +51,12 @@ struct WriteResult {
 // survive a power loss) or leaves them to the system's cache.
 enum class Flush { Cache, Disk };
 
+// What a write does with a character that the code page cannot hold.
+enum class Substitution {
+    None,         // the write is refused (whole files: settings, channel names)
+    QuestionMark, // '?' stands in its place, as the platform's default character
+};
+
 class AnsiText {
 public:
     explicit AnsiText(CodePage codePage);
@@ -58,21 +66,26 @@ public:
     QString decode(const QByteArray& bytes) const;
     // Nothing when a character cannot be held by the code page.
     std::optional<QByteArray> encode(const QString& text) const;
+    // Every character that cannot be held becomes '?'.
+    QByteArray encodeSubstituting(const QString& text) const;
 
     ReadResult readLines(const QString& path) const;
     // Creates the file, or empties an existing one, and writes the lines.
     WriteResult writeLines(const QString& path, const QStringList& lines,
-                           Flush flush = Flush::Cache) const;
+                           Flush flush = Flush::Cache,
+                           Substitution substitution = Substitution::None) const;
     // Appends the lines, creating the file when it is missing.
     WriteResult appendLines(const QString& path, const QStringList& lines,
-                            Flush flush = Flush::Cache) const;
+                            Flush flush = Flush::Cache,
+                            Substitution substitution = Substitution::None) const;
 
     // The byte lines of a file: CR LF or LF ends a line, a last line without
     // an end counts when it is not empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:
-    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush) const;
+    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush,
+                      Substitution substitution) const;
 
     CodePage codePage_;
 };

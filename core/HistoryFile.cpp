@@ -1,6 +1,7 @@
 #include "core/HistoryFile.h"
 
 #include "core/QuotedComma.h"
+#include "core/ShortDate.h"
 
 namespace korvel {
 
@@ -21,14 +22,11 @@ HistoryFileStart CreateHistoryFile(const ProgramFolder& folder, const Clock& clo
     const QDateTime now = clock.now();
     HistoryFileStart start;
     start.path = folder.filePath(QStringLiteral("History/") + HistoryFileName(now));
-    // Invisible direction marks of some formats: no ANSI code page holds
-    // them, and the header would not be written at all.
-    QString date = now.date().toString(clock.shortDateFormat());
-    date.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     const QStringList header = {
         CommaRecord()
             .text(QStringLiteral("VKD-100 Alarm history"))
-            .text(QStringLiteral("    Data  : ") + date)
+            .text(QStringLiteral("    Data  : "))
+            .text(ShortDateText(clock, now.date()))
             .line(),
         CommaRecord()
             .text(QStringLiteral("Time"))
@@ -37,7 +35,8 @@ HistoryFileStart CreateHistoryFile(const ProgramFolder& folder, const Clock& clo
             .text(QStringLiteral("Contain"))
             .line(),
     };
-    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header);
+    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header, Flush::Cache,
+                                                                        Substitution::QuestionMark);
     return start;
 }
 

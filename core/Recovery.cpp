@@ -67,8 +67,10 @@ void Recovery::tryChannel(int16_t u, int16_t ch)
     case ReplyClass::Ack:
         ReadDataSet(m, ctx_.comm, ctx_.alarms, reply, u, ch, ItemPV);
         ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
+        // The channel is whole again before its line is written: the write
+        // may open a box, and a poll failure while it is open must find the
+        // channel neither counted nor logged, so that it gets its own line.
         m.ChCommError(u, ch) = 0;
-        ctx_.history.History_Write(QString(), u, ch, -1);
         p.ErrLogged(u, ch) = 0;
         if (p.ErrChCount != 0)
             --p.ErrChCount;
@@ -76,6 +78,7 @@ void Recovery::tryChannel(int16_t u, int16_t ch)
             ctx_.view.setTimerEnabled(MonitorTimer::Timer6, false);
             ctx_.view.setCommErrorBoxVisible(false);
         }
+        ctx_.history.History_Write(QString(), u, ch, -1);
         break;
     case ReplyClass::Nak:
         ctx_.view.setStatusPanel(1, QStringLiteral("NG"));

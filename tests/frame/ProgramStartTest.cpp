@@ -92,7 +92,7 @@ TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWi
     EXPECT_TRUE(QFileInfo(program.filePath("Setdata")).isDir());
     QFile history(program.filePath("History/His_2006_7_4_9_5.txt"));
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(history.readAll().startsWith("\"VKD-100 Alarm history\",\"    Data  : 2006/07/04\"\r\n"
+    EXPECT_TRUE(history.readAll().startsWith("\"VKD-100 Alarm history\",\"    Data  : \",\"2006/07/04\"\r\n"
                                              "\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n"));
 
     // The end through the menu, confirmed: the state is in the settings file.

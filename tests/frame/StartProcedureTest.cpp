@@ -27,7 +27,7 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-const QByteArray Header20060704 = "\"VKD-100 Alarm history\",\"    Data  : 2006/07/04\"\r\n"
+const QByteArray Header20060704 = "\"VKD-100 Alarm history\",\"    Data  : \",\"2006/07/04\"\r\n"
                                   "\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n";
 
 // Records the steps in the order the start calls them.

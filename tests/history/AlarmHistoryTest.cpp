@@ -60,7 +60,7 @@ TEST_F(HistoryTest, RowHoldsDateTimeUnitChannelAndMessage)
     model->ChannelName(7, 3) = QStringLiteral("Oven 3");
     clock.set(QDateTime(QDate(2006, 7, 4), QTime(15, 5, 9)));
     history.History_Write(QStringLiteral("Alarm2"), 7, 3, -1);
-    EXPECT_EQ(ringRow(1), QStringList({"2006/7/4", "3:5:9 PM", "Ch07", "Oven 3", "Alarm 2 was turned on."}));
+    EXPECT_EQ(ringRow(1), QStringList({"2006/07/04", "3:5:9 PM", "Ch07", "Oven 3", "Alarm 2 was turned on."}));
     EXPECT_EQ(history.HistRow(), 2);
     EXPECT_TRUE(view.boxes().isEmpty());
 }
@@ -85,8 +85,9 @@ TEST_F(HistoryTest, TimeOnTheTwelveHourClock)
     }
 }
 
-// The separators are the user's; the order of the fields is not.
-TEST_F(HistoryTest, SeparatorsComeFromTheLocaleFormats)
+// The date is the user's short date with a four-digit year; the time takes
+// only its separator from the user's format.
+TEST_F(HistoryTest, DateAndTimeFromTheLocaleFormats)
 {
     const struct {
         const char* date;
@@ -94,19 +95,20 @@ TEST_F(HistoryTest, SeparatorsComeFromTheLocaleFormats)
         const char* dateText;
         const char* timeText;
     } cases[] = {
-        {"dd.MM.yyyy", "HH.mm.ss", "2006.7.4", "9.5.7 AM"},
-        {"M/d/yy", "h:mm:ss AP", "2006/7/4", "9:5:7 AM"},
-        {"yyyy-MM-dd", "HH:mm:ss", "2006-7-4", "9:5:7 AM"},
-        {"yyyyMMdd", "HHmmss", "2006/7/4", "9:5:7 AM"}, // no separator at all
-        {"d\u200F/M\u200F/yyyy", "h:mm:ss AP", "2006/7/4", "9:5:7 AM"}, // right-to-left marks
-        {"yyyy/MM/dd", "H\u6642mm\u5206ss\u79D2", "2006/7/4", "9:5:7 AM"}, // Japanese long time
+        {"dd.MM.yyyy", "HH.mm.ss", "04.07.2006", "9.5.7 AM"},
+        {"M/d/yy", "h:mm:ss AP", "7/4/2006", "9:5:7 AM"},
+        {"yyyy-MM-dd", "HH:mm:ss", "2006-07-04", "9:5:7 AM"},
+        {"yyyyMMdd", "HHmmss", "20060704", "9:5:7 AM"}, // no separator at all
+        {"d MMM yyyy", "HH:mm:ss", "4 Jul 2006", "9:5:7 AM"}, // the C locale
+        {"d\u200F/M\u200F/yyyy", "h:mm:ss AP", "4/7/2006", "9:5:7 AM"}, // right-to-left marks
+        {"yyyy/MM/dd", "H\u6642mm\u5206ss\u79D2", "2006/07/04", "9:5:7 AM"}, // Japanese long time
     };
     int row = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
         clock.setFormats(QString::fromUtf8(c.date), QString::fromUtf8(c.time));
         history.History_Write(QStringLiteral("UPS"), 0, 1, 0);
-        EXPECT_EQ(history.text(0, row), QString::fromLatin1(c.dateText));
+        EXPECT_EQ(history.text(0, row), QString::fromUtf8(c.dateText));
         EXPECT_EQ(history.text(1, row), QString::fromLatin1(c.timeText));
         ++row;
     }
@@ -132,14 +134,14 @@ TEST_F(HistoryTest, UnitItselfHasAnEmptyChannelColumn)
     model->ChannelName(2, 1) = QStringLiteral("first");
     history.History_Write(QStringLiteral("NAK"), 2, 0, 0);
     EXPECT_EQ(ringRow(1),
-              QStringList({"2006/7/4", "9:5:7 AM", "Ch02", "", "Negative acknowledgement was returned from controller."}));
+              QStringList({"2006/07/04", "9:5:7 AM", "Ch02", "", "Negative acknowledgement was returned from controller."}));
 }
 
 TEST_F(HistoryTest, UnknownKindWritesTheRowWithAnEmptyMessage)
 {
     model->ChannelName(0, 4) = QStringLiteral("c4");
     history.History_Write(QStringLiteral("Bogus"), 0, 4, -1);
-    EXPECT_EQ(ringRow(1), QStringList({"2006/7/4", "9:5:7 AM", "Ch00", "c4", ""}));
+    EXPECT_EQ(ringRow(1), QStringList({"2006/07/04", "9:5:7 AM", "Ch00", "c4", ""}));
     EXPECT_EQ(fileBytes(historyPath()), QByteArray("\"9:5:7 AM\",\"Ch00\",\"c4\",\"\"\r\n"));
 }
 
@@ -294,17 +296,19 @@ TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
     }
 }
 
-TEST_F(HistoryTest, TextTheCodePageCannotHoldIsAFailureNotAQuestionMark)
+// A channel name written while the program ran in Japanese, read while it
+// runs in English: the line is written with '?' for what the code page
+// cannot hold, and the ring keeps the name as it is.
+TEST_F(HistoryTest, TextTheCodePageCannotHoldIsWrittenWithQuestionMarks)
 {
-    model->ChannelName(0, 1) = QStringLiteral("炉");
+    model->ChannelName(0, 1) = QStringLiteral("炉 1");
     history.History_Write(QStringLiteral("Alarm1"), 0, 1, -1);
-    ASSERT_EQ(view.boxes().size(), 1);
-    EXPECT_EQ(history.text(3, 1), "炉");
-    EXPECT_FALSE(QFile::exists(historyPath()));
-    // The next line that it can hold is written.
+    EXPECT_TRUE(view.boxes().isEmpty());
+    EXPECT_EQ(history.text(3, 1), "炉 1");
     model->ChannelName(0, 1) = QStringLiteral("Oven");
     history.History_Write(QStringLiteral("Alarm1"), 0, 1, 0);
-    EXPECT_EQ(fileBytes(historyPath()), QByteArray("\"9:5:7 AM\",\"Ch00\",\"Oven\",\"Alarm 1 was turned off.\"\r\n"));
+    EXPECT_EQ(fileBytes(historyPath()), QByteArray("\"9:5:7 AM\",\"Ch00\",\"? 1\",\"Alarm 1 was turned on.\"\r\n"
+                                                   "\"9:5:7 AM\",\"Ch00\",\"Oven\",\"Alarm 1 was turned off.\"\r\n"));
 }
 
 // A view whose box stays open while timers bring further events.

@@ -1,4 +1,6 @@
 #include "core/HistoryFile.h"
+#include "core/ShortDate.h"
+#include "core/SystemClock.h"
 #include "HistoryFixture.h"
 
 namespace korvel::test {
@@ -24,7 +26,7 @@ protected:
     ProgramFolder folder() const { return ProgramFolder(dir.path()); }
 };
 
-const QByteArray header = "\"VKD-100 Alarm history\",\"    Data  : 2006/07/04\"\r\n"
+const QByteArray header = "\"VKD-100 Alarm history\",\"    Data  : \",\"2006/07/04\"\r\n"
                           "\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n";
 
 TEST_F(HistoryFileTest, StartWritesTheTwoHeaderLines)
@@ -37,24 +39,49 @@ TEST_F(HistoryFileTest, StartWritesTheTwoHeaderLines)
               QStringList({"His_2006_7_4_9_5.txt"}));
 }
 
-TEST_F(HistoryFileTest, HeaderDateInTheShortDateFormat)
+// The date is a field of its own, the locale's short date with a four-digit
+// year, and the history's Date column shows the very same text.
+TEST_F(HistoryFileTest, HeaderDateIsTheDateColumnsShortDate)
+{
+    const struct {
+        const char* locale;
+        const char* date;
+    } cases[] = {
+        {"C", "4 Jul 2006"},
+        {"en_US", "7/4/2006"},
+        {"en_GB", "04/07/2006"},
+        {"de_DE", "04.07.2006"},
+        {"ja_JP", "2006/07/04"},
+    };
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QFile::remove(dir.path() + QStringLiteral("/History/His_2006_7_4_9_5.txt"));
+        const QLocale locale = QLatin1String(c.locale) == QLatin1String("C") ? QLocale::c() : QLocale(QLatin1String(c.locale));
+        clock.setFormats(SystemClock(locale).shortDateFormat(), QStringLiteral("HH:mm:ss"));
+        const HistoryFileStart start = CreateHistoryFile(folder(), clock, Language::English);
+        EXPECT_TRUE(start.written.ok()) << start.written.error.toStdString();
+        EXPECT_EQ(fileBytes(start.path), QByteArray("\"VKD-100 Alarm history\",\"    Data  : \",\"") + c.date
+                                             + "\"\r\n\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n");
+        history.History_Write(QStringLiteral("UPS"), 0, 1, 0);
+        EXPECT_EQ(history.text(0, row++), QString::fromLatin1(c.date));
+    }
+}
+
+TEST(FourDigitYearFormat, WidensShortYearsOnly)
 {
     const struct {
         const char* format;
-        const char* date;
+        const char* widened;
     } cases[] = {
-        {"d.M.yy", "4.7.06"},
-        {"d\u200F/M\u200F/yyyy", "4/7/2006"}, // right-to-left marks are left out
+        {"M/d/yy", "M/d/yyyy"},
+        {"d.M.yy", "d.M.yyyy"},
+        {"yyyy/MM/dd", "yyyy/MM/dd"},
+        {"y-M-d", "yyyy-M-d"},
+        {"d\u200F/M\u200F/yyyy", "d/M/yyyy"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        QFile::remove(dir.path() + QStringLiteral("/History/His_2006_7_4_9_5.txt"));
-        clock.setFormats(QString::fromUtf8(c.format), QStringLiteral("HH:mm:ss"));
-        const HistoryFileStart start = CreateHistoryFile(folder(), clock, Language::English);
-        EXPECT_TRUE(start.written.ok()) << start.written.error.toStdString();
-        EXPECT_EQ(fileBytes(start.path), QByteArray("\"VKD-100 Alarm history\",\"    Data  : ") + c.date
-                                             + "\"\r\n\"Time\",\"Connect No\",\"Channel\",\"Contain\"\r\n");
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(FourDigitYearFormat(QString::fromUtf8(c.format)), QString::fromUtf8(c.widened));
 }
 
 // A second start in the same minute adds its header after the first run's

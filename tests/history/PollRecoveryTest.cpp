@@ -131,5 +131,85 @@ TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
     EXPECT_EQ(history.text(4, 5), "Communication error has occurred.");
 }
 
+// The "released" line's write fails and its box stays open while the poll
+// finds the channel silent again: that new error is counted and gets its own
+// line, and the channel recovers later as any other.
+TEST_F(PollRecoveryTest, ErrorWhileTheReleasedLinesBoxIsOpenGetsItsLine)
+{
+    const sim::Fault silent = sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent);
+    bus.addFault(silent);
+    pollAt(1, PhasePV);
+    bus.clearFaults();
+    pollAt(1, PhasePV);
+
+    history.setAlarmHistoryPath(dir.path() + QStringLiteral("/Missing/His_2006_7_4_9_5.txt"));
+    view.whileNextBoxOpen([&] {
+        bus.addFault(silent);
+        pollAt(1, PhasePV);
+    });
+    seconds(3);
+    ASSERT_EQ(view.boxes().size(), 1);
+    EXPECT_EQ(view.boxes()[0].text, "Cannot write in the file. Check if the alarm history file is open.");
+    EXPECT_EQ(history.text(4, 2), "Communication error has been released.");
+    EXPECT_EQ(history.text(4, 3), "Communication error has occurred.");
+    EXPECT_EQ(model->ChCommError(0, 1), -1);
+    EXPECT_EQ(poll.ErrLogged(0, 1), -1);
+    EXPECT_EQ(poll.ErrChCount, 1);
+    EXPECT_TRUE(monitor.timerEnabled(MonitorTimer::Timer6));
+    EXPECT_TRUE(monitor.commErrorBox);
+
+    history.setAlarmHistoryPath(historyPath());
+    bus.clearFaults();
+    pollAt(1, PhasePV);
+    seconds(3);
+    EXPECT_EQ(model->ChCommError(0, 1), 0);
+    EXPECT_EQ(poll.ErrChCount, 0);
+    EXPECT_EQ(history.text(4, 4), "Communication error has been released.");
+    EXPECT_EQ(fileBytes(historyPath()),
+              QByteArray("\"9:5:7 AM\",\"Ch00\",\"Zone 1\",\"Communication error has occurred.\"\r\n"
+                         "\"9:5:7 AM\",\"Ch00\",\"Zone 1\",\"Communication error has been released.\"\r\n"));
+}
+
+// The recovery read answered with a NAK or a wrong sum: the channel stays in
+// error with its countdown re-armed, the poll's answered read still counts,
+// and the next try three seconds later releases it.
+TEST_F(PollRecoveryTest, RecoveryReadAnsweredWithNakOrBadSumLeavesTheChannelPending)
+{
+    const struct {
+        sim::Action action;
+        const char* line;
+    } cases[] = {
+        {sim::Action::Nak, "Negative acknowledgement was returned from controller."},
+        {sim::Action::BadSum, "Checksum error occurred."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bus.addFault(sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent));
+        pollAt(1, PhasePV);
+        bus.clearFaults();
+        pollAt(1, PhasePV);
+        sim::Fault refused = sim::FaultAt(sim::Target::Read, 0, 1, sim::kItemPV, c.action, '2');
+        refused.times = 1;
+        bus.addFault(refused);
+        const int row = history.HistRow();
+        bus.clearLog();
+        seconds(3);
+        EXPECT_EQ(bus.logSize(), 1u);
+        EXPECT_EQ(history.text(4, row), c.line);
+        EXPECT_EQ(model->ChCommError(0, 1), -1);
+        EXPECT_EQ(poll.RetryCountdown(0, 1), 3);
+        EXPECT_EQ(poll.RetryPending(0, 1), 0);
+        EXPECT_EQ(poll.ErrLogged(0, 1), -1);
+        EXPECT_EQ(poll.ErrChCount, 1);
+        EXPECT_TRUE(monitor.timerEnabled(MonitorTimer::Timer6));
+
+        seconds(3);
+        EXPECT_EQ(bus.logSize(), 2u);
+        EXPECT_EQ(model->ChCommError(0, 1), 0);
+        EXPECT_EQ(poll.ErrChCount, 0);
+        EXPECT_EQ(history.text(4, row + 1), "Communication error has been released.");
+    }
+}
+
 } // namespace
 } // namespace korvel::test

@@ -120,7 +120,7 @@ TEST_F(RecoveryTest, ReleasedThreeSecondsAfterThePollAnswersAgain)
     EXPECT_FALSE(monitor.timerEnabled(MonitorTimer::Timer6));
     EXPECT_FALSE(monitor.commErrorBox);
     EXPECT_EQ(model->CommErrFlag, 0);
-    EXPECT_EQ(ringRow(2), QStringList({"2006/7/4", "9:5:7 AM", "Ch00", "Zone 2", "Communication error has been released."}));
+    EXPECT_EQ(ringRow(2), QStringList({"2006/07/04", "9:5:7 AM", "Ch00", "Zone 2", "Communication error has been released."}));
     EXPECT_EQ(fileBytes(historyPath()),
               QByteArray("\"9:5:7 AM\",\"Ch00\",\"Zone 2\",\"Communication error has occurred.\"\r\n"
                          "\"9:5:7 AM\",\"Ch00\",\"Zone 2\",\"Communication error has been released.\"\r\n"));

@@ -168,6 +168,34 @@ TEST_F(AnsiTextFiles, UnrepresentableCharacterWritesNothing)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.txt"))));
 }
 
+// Record files (history, log) ask for '?' in place of each character the
+// code page cannot hold, one per character, and keep the rest of the line.
+TEST_F(AnsiTextFiles, SubstitutingAppendWritesAQuestionMarkPerCharacter)
+{
+    const struct {
+        CodePage codePage;
+        const char* text;
+        QByteArray bytes;
+    } cases[] = {
+        {CodePage::Windows1252, "\"炉 1\",\"é\"", "\"? 1\",\"\xE9\""},
+        {CodePage::Windows1252, "警報2", "??2"},
+        {CodePage::Windows1252, "a\U0001F525b", "a?b"}, // outside the BMP: one character
+        {CodePage::Cp932, "炉\u00E9x", "\x98\x46?x"},
+        {CodePage::Cp932, "plain", "plain"},
+    };
+    const QString file = path(QStringLiteral("his.txt"));
+    QByteArray expected = "kept\r\n";
+    writeBytes(file, expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AnsiText ansi(c.codePage);
+        EXPECT_EQ(ansi.encodeSubstituting(QString::fromUtf8(c.text)), c.bytes);
+        ASSERT_TRUE(ansi.appendLines(file, {QString::fromUtf8(c.text)}, Substitution::QuestionMark).ok());
+        expected += c.bytes + "\r\n";
+        EXPECT_EQ(fileBytes(file), expected);
+    }
+}
+
 TEST_F(AnsiTextFiles, FailuresAreReportedByKind)
 {
     const AnsiText ansi(CodePage::Windows1252);

@@ -12,6 +12,8 @@ void RecordingView::setStatusPanel(int panel, const QString& text)
 View::Answer RecordingView::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     boxes_.append({text, buttons, icon, title});
+    if (whileOpen_)
+        std::exchange(whileOpen_, nullptr)();
     if (!script_.isEmpty())
         return script_.takeFirst();
     switch (buttons) {

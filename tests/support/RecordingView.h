@@ -8,7 +8,9 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 namespace korvel::test {
 
@@ -30,6 +32,9 @@ public:
     // answer gets the first button of its set (Ok, Ok, Yes, Yes, Retry).
     void scriptAnswers(std::initializer_list<Answer> answers);
 
+    // Run while the next box is open, as a timer event would (once).
+    void whileNextBoxOpen(std::function<void()> event) { whileOpen_ = std::move(event); }
+
     // The current text of panel 1..3.
     QString panel(int panel) const;
     // Every panel change, in order: (panel, text).
@@ -44,6 +49,7 @@ private:
     QList<Box> boxes_;
     QList<Answer> script_;
     int beeps_ = 0;
+    std::function<void()> whileOpen_;
 };
 
 } // namespace korvel::test
