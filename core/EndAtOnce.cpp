@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace korvel {
 
@@ -12,8 +13,15 @@ void EndAtOnce::registerPort(_STDComm* port)
     port_ = port;
 }
 
+void EndAtOnce::registerTimerStop(std::function<void()> stopTimers)
+{
+    stopTimers_ = std::move(stopTimers);
+}
+
 void EndAtOnce::now(int exitCode) const
 {
+    if (stopTimers_)
+        stopTimers_();
     if (port_) {
         try {
             port_->PortClose(); // does nothing on a closed port

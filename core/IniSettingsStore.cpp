@@ -14,7 +14,11 @@ const QString Application = QStringLiteral("TQV-VKD01M_R103");
 
 IniSettingsStore::IniSettingsStore() : IniSettingsStore(defaultFilePath()) {}
 
-IniSettingsStore::IniSettingsStore(const QString& filePath) : settings_(filePath, QSettings::IniFormat) {}
+IniSettingsStore::IniSettingsStore(const QString& filePath) : settings_(filePath, QSettings::IniFormat)
+{
+    // A crash in the middle of a write leaves the old file, never half of one.
+    settings_.setAtomicSyncRequired(true);
+}
 
 QString IniSettingsStore::get(const QString& section, const QString& key, const QString& def) const
 {
@@ -34,7 +38,19 @@ void IniSettingsStore::set(const QString& section, const QString& key, const QSt
     settings_.beginGroup(section);
     settings_.setValue(key, value);
     settings_.endGroup();
-    settings_.sync();
+    if (burstDepth_ == 0)
+        settings_.sync();
+}
+
+void IniSettingsStore::beginBurst()
+{
+    ++burstDepth_;
+}
+
+void IniSettingsStore::endBurst()
+{
+    if (burstDepth_ > 0 && --burstDepth_ == 0)
+        settings_.sync();
 }
 
 QString IniSettingsStore::filePath() const

@@ -18,8 +18,11 @@ public:
     explicit IniSettingsStore(const QString& filePath);
 
     QString get(const QString& section, const QString& key, const QString& def) const override;
-    // Written to the file at once, so that an immediate end keeps it.
+    // Written to the file at once, so that an immediate end keeps it; inside
+    // a burst, when the burst ends. The file is replaced as a whole.
     void set(const QString& section, const QString& key, const QString& value) override;
+    void beginBurst() override;
+    void endBurst() override;
 
     QString filePath() const;
     // The file the program uses, from XDG_CONFIG_HOME as it is set now.
@@ -27,6 +30,7 @@ public:
 
 private:
     mutable QSettings settings_;
+    int burstDepth_ = 0;
 };
 
 } // namespace korvel

@@ -8,6 +8,7 @@
 #include "core/MonitorView.h"
 #include "core/PollState.h"
 #include "core/ReadDataSet.h"
+#include "core/Sequencer.h"
 
 #include <algorithm>
 
@@ -19,12 +20,15 @@ constexpr int16_t ItemPV = 128;
 
 } // namespace
 
-Recovery::Recovery(MonitorContext& ctx) : ctx_(ctx) {}
+Recovery::Recovery(MonitorContext& ctx, const Sequencer* sequencer)
+    : ctx_(ctx), sequencer_(sequencer)
+{
+}
 
 void Recovery::Timer6_Timer()
 {
     // A message box raised inside the tick lets the timer fire again.
-    if (running_)
+    if (running_ || (sequencer_ && sequencer_->stepRunning()))
         return;
     struct Running {
         bool& flag;

@@ -3,6 +3,7 @@
 #include "core/DataModel.h"
 #include "core/Services.h"
 #include "core/SettingNumber.h"
+#include "core/SettingsBurst.h"
 #include "core/SettingsKeys.h"
 
 namespace korvel {
@@ -74,6 +75,7 @@ void SerialSettings::accept(int port, int speed, int retry, int timeout, bool de
         model_.TimeoutIndex = int16_t(timeout);
     model_.RetryCount = int16_t(choice_.RetryIndex + 1);
 
+    const SettingsBurst burst(settings_);
     settings_.set(SettingsSection, KeyPort, QString::number(choice_.PortIndex));
     settings_.set(SettingsSection, KeySpeed, QString::number(choice_.SpeedIndex));
     settings_.set(SettingsSection, KeyRetry, QString::number(choice_.RetryIndex));

@@ -16,6 +16,11 @@ public:
     virtual ~SettingsStore() = default;
     virtual QString get(const QString& section, const QString& key, const QString& def) const = 0;
     virtual void set(const QString& section, const QString& key, const QString& value) = 0;
+    // Writes between beginBurst and the matching endBurst reach the lasting
+    // store together at the outermost end (see SettingsBurst); a store that
+    // keeps nothing on disk has nothing to hold back.
+    virtual void beginBurst() {}
+    virtual void endBurst() {}
 };
 
 // String ids are written as `451_sid` wherever code names one, so that a test

@@ -2,6 +2,7 @@
 
 #include "core/ModelFiles.h"
 #include "core/SettingNumber.h"
+#include "core/SettingsBurst.h"
 
 #include <utility>
 
@@ -88,6 +89,7 @@ void UnitSetup::storeChoice(int unit, const UnitChoice& choice)
 
 void UnitSetup::changeUnitCount(int maxUnitIndex, const UnitChoices& choices)
 {
+    const SettingsBurst burst(settings_);
     model_.MaxUnitIndex = int16_t(Units.contains(maxUnitIndex) ? maxUnitIndex : 0);
     store(UnitCountKey, model_.MaxUnitIndex);
     for (int i = 0; i < UnitCount; ++i)
@@ -96,6 +98,7 @@ void UnitSetup::changeUnitCount(int maxUnitIndex, const UnitChoices& choices)
 
 bool UnitSetup::confirm(int maxUnitIndex, const UnitChoices& choices)
 {
+    const SettingsBurst burst(settings_);
     model_.MaxUnitIndex = int16_t(Units.contains(maxUnitIndex) ? maxUnitIndex : 0);
     store(UnitCountKey, model_.MaxUnitIndex);
     const ModelHalf half = ModelHalfFor(strings_);

@@ -1,6 +1,7 @@
 #include "core/WindowSettings.h"
 
 #include "core/SettingNumber.h"
+#include "core/SettingsBurst.h"
 #include "core/SettingsKeys.h"
 
 namespace korvel {
@@ -45,6 +46,7 @@ WindowState readWindowState(const SettingsStore& settings, int maxUnitIndex)
 
 void writeWindowState(SettingsStore& settings, const WindowState& state)
 {
+    const SettingsBurst burst(settings);
     store(settings, PageKey, state.page);
     store(settings, LogCycleKey, state.logCycle);
     store(settings, ContinueSaveKey, state.continueSave ? 1 : 0);

@@ -103,6 +103,12 @@ void MonitorProgram::loadMainWindow()
         return;
     }
     endAtOnce_.registerPort(&main_->VKD100Com());
+    endAtOnce_.registerTimerStop([this] {
+        for (MonitorTimer t : {MonitorTimer::Timer1, MonitorTimer::Timer2, MonitorTimer::Timer3,
+                               MonitorTimer::Timer4, MonitorTimer::Timer5, MonitorTimer::Timer6,
+                               MonitorTimer::Timer7})
+            main_->setTimerEnabled(t, false);
+    });
 
     ctx_ = std::make_unique<MonitorContext>(MonitorContext{*model_, *poll_, main_->VKD100Com(),
                                                            settings_, strings_, *main_, history_,
@@ -113,7 +119,7 @@ void MonitorProgram::loadMainWindow()
     writer_ = std::make_unique<ParamWriter>(*ctx_);
     sequencer_ =
         std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
-    recovery_ = std::make_unique<Recovery>(*ctx_);
+    recovery_ = std::make_unique<Recovery>(*ctx_, sequencer_.get());
     buildMenuCommands();
 
     MainDispHandlers handlers;

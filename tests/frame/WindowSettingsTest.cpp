@@ -81,6 +81,7 @@ TEST(ProgramEnd, TheStateIsStoredBeforeTheQuestionAlsoOnNo)
                   QSet<QString>({"SSTab1", "Logtim", "Check2", "Log_Filename", "LogName 0",
                                  "LogName 1", "LogName 2", "Alm1color", "Alm2color", "Alm3color",
                                  "Alm4color"}));
+        EXPECT_EQ(settings.fileWrites(), 1) << "the state goes to the file in one write";
         const auto value = [&](const char* key) { return settings.get(SettingsSection, key, "?"); };
         EXPECT_EQ(value("SSTab1"), "3");
         EXPECT_EQ(value("Logtim"), "7");

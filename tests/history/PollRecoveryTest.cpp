@@ -83,7 +83,7 @@ protected:
     StartupRead startup{ctx};
     Reread reread{ctx};
     Sequencer seq{ctx, port, startup, reread};
-    Recovery recovery{ctx};
+    Recovery recovery{ctx, &seq};
 };
 
 TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
@@ -209,6 +209,39 @@ TEST_F(PollRecoveryTest, RecoveryReadAnsweredWithNakOrBadSumLeavesTheChannelPend
         EXPECT_EQ(poll.ErrChCount, 0);
         EXPECT_EQ(history.text(4, row + 1), "Communication error has been released.");
     }
+}
+
+// The reopen of state 7 closes the port and opens it again, and the window
+// gets control on the way (closing yields while output drains): a recovery
+// tick in there waits, so that no exchange runs while the port closes or opens.
+TEST_F(PollRecoveryTest, RecoveryWaitsWhileState7ReopensThePort)
+{
+    bus.addFault(sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent));
+    pollAt(1, PhasePV);
+    bus.clearFaults();
+    pollAt(1, PhasePV);
+    seconds(2);
+    ASSERT_EQ(poll.RetryCountdown(0, 1), 1);
+
+    bus.clearLog();
+    model->SeqState = 7;
+    int ticksInside = 0;
+    monitor.onTimeoutMenuItem = [&] {
+        recovery.Timer6_Timer();
+        ++ticksInside;
+    };
+    seq.Timer1_Timer();
+    ASSERT_EQ(ticksInside, 1);
+    EXPECT_EQ(model->SeqState, 0);
+    EXPECT_EQ(poll.RetryCountdown(0, 1), 1);
+    EXPECT_EQ(model->ChCommError(0, 1), -1);
+    const std::vector<sim::LogEntry> log = bus.log();
+    ASSERT_EQ(log.size(), 1u) << "only the probe";
+    EXPECT_EQ(log[0].item, "0000");
+
+    monitor.onTimeoutMenuItem = nullptr;
+    seconds(1);
+    EXPECT_EQ(model->ChCommError(0, 1), 0);
 }
 
 } // namespace

@@ -78,7 +78,9 @@ TEST_F(SerialSettingsTest, ValuesOutsideTheirListsReadAsDefaults)
 TEST_F(SerialSettingsTest, OkStoresThePositionsAndSetsDemonstration)
 {
     dialog.load();
+    settings.clearWrites();
     dialog.accept(2, 1, 2, 10, true); // retries "3" selected
+    EXPECT_EQ(settings.fileWrites(), 1);
     EXPECT_EQ(model.RetryCount, 3);
     EXPECT_EQ(stored("Retry"), "2");
     EXPECT_EQ(stored("Port"), "2");

@@ -109,5 +109,43 @@ TEST_F(EndAtOnceTest, AFailingCloseStillEnds)
         ::testing::ExitedWithCode(0), "PortClose called");
 }
 
+// Closing yields to the window's events while output drains, as the library
+// does: no timer of the program may tick in there.
+class YieldingPort : public test::FakePort {
+public:
+    void PortClose() override
+    {
+        closing = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        test::FakePort::PortClose();
+    }
+    bool closing = false;
+};
+
+TEST_F(EndAtOnceTest, TimersStopBeforeThePortCloses)
+{
+    EXPECT_EXIT(
+        {
+            QCoreApplication app(argc, argv);
+            YieldingPort port;
+            QTimer poll;
+            poll.setInterval(0);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (port.closing) {
+                    std::fputs("tick during the close\n", stderr);
+                    std::_Exit(5);
+                }
+            });
+            poll.start();
+            EndAtOnce end;
+            end.registerPort(&port);
+            end.registerTimerStop([&] { poll.stop(); });
+            QTimer::singleShot(0, &app, [&] { end.now(); });
+            app.exec();
+            std::_Exit(9);
+        },
+        ::testing::ExitedWithCode(0), "PortClose called");
+}
+
 } // namespace
 } // namespace korvel

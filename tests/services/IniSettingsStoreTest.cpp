@@ -1,4 +1,5 @@
 #include "core/IniSettingsStore.h"
+#include "core/SettingsBurst.h"
 
 #include "tests/support/TempProgramFolder.h"
 
@@ -108,6 +109,41 @@ TEST_F(IniSettingsStoreTest, ReadsAFileEditedByHand)
     EXPECT_EQ(store.get(Section, QStringLiteral("LogName 4"), QStringLiteral("0")), QStringLiteral("1"));
     EXPECT_EQ(store.get(Section, QStringLiteral("Log_Filename"), QString()), QStringLiteral("/tmp/a, b.csv"));
     EXPECT_EQ(store.get(Ports, QStringLiteral("COM1"), QString()), QStringLiteral("/dev/ttyUSB0"));
+}
+
+// A burst writes the file once, at the end of the outermost burst; until
+// then the file holds what it held before the burst.
+TEST_F(IniSettingsStoreTest, ABurstReachesTheFileOnceAtItsEnd)
+{
+    IniSettingsStore store;
+    store.set(Section, QStringLiteral("Port"), QStringLiteral("1"));
+    // The file's own lines: another store in this process would share the
+    // first one's unwritten values.
+    const auto onFile = [&](const char* key) {
+        QFile file(program.settingsFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QString("-");
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(QByteArray(key) + '='))
+                return QString::fromUtf8(line.mid(qstrlen(key) + 1)).trimmed();
+        }
+        return QString("-");
+    };
+    {
+        const SettingsBurst outer(store);
+        store.set(Section, QStringLiteral("Port"), QStringLiteral("2"));
+        {
+            const SettingsBurst inner(store);
+            store.set(Section, QStringLiteral("Speed"), QStringLiteral("1"));
+        }
+        EXPECT_EQ(onFile("Port"), "1");
+        EXPECT_EQ(onFile("Speed"), "-");
+        EXPECT_EQ(store.get(Section, QStringLiteral("Port"), QString()), "2") << "the store reads its own writes";
+    }
+    EXPECT_EQ(onFile("Port"), "2");
+    EXPECT_EQ(onFile("Speed"), "1");
+    store.set(Section, QStringLiteral("Retry"), QStringLiteral("4"));
+    EXPECT_EQ(onFile("Retry"), "4") << "after the burst each set is written at once again";
 }
 
 TEST_F(IniSettingsStoreTest, EachSetReachesTheFileAtOnce)

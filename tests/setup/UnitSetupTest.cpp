@@ -128,6 +128,7 @@ TEST_F(UnitSetupTest, UnitCountChangeStoresEveryUnit)
     EXPECT_EQ(model->MaxUnitIndex, 2);
     EXPECT_EQ(stored("VKD_No"), "2");
     EXPECT_EQ(settings.writes().size(), 1 + 2 * UnitCount);
+    EXPECT_EQ(settings.fileWrites(), 1) << "one write of the file for the whole change";
     for (int i = 0; i < UnitCount; ++i) {
         EXPECT_EQ(stored(QStringLiteral("CONTROL_Type%1").arg(i)), QString::number(c[i].modelType));
         EXPECT_EQ(stored(QStringLiteral("VKD_Control%1").arg(i)), QString::number(c[i].chCountM1));
@@ -156,6 +157,7 @@ TEST_F(UnitSetupTest, OkStoresAndReadsExactlyTheConfiguredUnits)
         keys << w.key + "=" + w.value;
     EXPECT_EQ(keys, (QStringList{"VKD_No=2", "CONTROL_Type0=4", "VKD_Control0=3", "CONTROL_Type1=2",
                                  "VKD_Control1=15", "CONTROL_Type2=4", "VKD_Control2=0"}));
+    EXPECT_EQ(settings.fileWrites(), 1);
     EXPECT_EQ(stored("CONTROL_Type3"), "1");
     EXPECT_EQ(stored("VKD_Control3"), "9");
 

@@ -1,5 +1,7 @@
 #include "tests/support/MemorySettingsStore.h"
 
+#include <utility>
+
 namespace korvel::test {
 
 QString MemorySettingsStore::get(const QString& section, const QString& key, const QString& def) const
@@ -11,6 +13,16 @@ void MemorySettingsStore::set(const QString& section, const QString& key, const 
 {
     values_.insert({section, key}, value);
     writes_.append({section, key, value});
+    if (burstDepth_ > 0)
+        burstWrote_ = true;
+    else
+        ++fileWrites_;
+}
+
+void MemorySettingsStore::endBurst()
+{
+    if (burstDepth_ > 0 && --burstDepth_ == 0 && std::exchange(burstWrote_, false))
+        ++fileWrites_;
 }
 
 bool MemorySettingsStore::contains(const QString& section, const QString& key) const

@@ -35,7 +35,14 @@ public:
     bool timerEnabled(MonitorTimer timer) const override { return timers.value(timer, false); }
     void setTimerInterval(MonitorTimer timer, int ms) override { intervals[timer] = ms; }
 
-    void checkTimeoutMenuItem(int index) override { timeoutMenuItem = index; }
+    void checkTimeoutMenuItem(int index) override
+    {
+        timeoutMenuItem = index;
+        // The port set-up ticks the menu between closing and opening the port.
+        if (onTimeoutMenuItem)
+            onTimeoutMenuItem();
+    }
+    std::function<void()> onTimeoutMenuItem;
     void showSerialSettingsDialog() override
     {
         ++serialDialogs;
