@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "core/SettingNumber.h"
+#include "core/SettingsBurst.h"
 #include "core/SettingsKeys.h"
 
 #include <limits>
@@ -31,6 +32,7 @@ std::vector<bool> restoreUnitTicks(const SettingsStore& settings, int maxUnitInd
 
 void storeUnitTicks(SettingsStore& settings, const std::vector<bool>& ticked)
 {
+    const SettingsBurst burst(settings);
     for (std::size_t u = 0; u < ticked.size(); ++u)
         settings.set(SettingsSection, chkChartKey(int(u)),
                      ticked[u] ? QStringLiteral("1") : QStringLiteral("0"));

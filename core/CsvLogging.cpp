@@ -154,12 +154,15 @@ WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
         return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
     const AnsiText file(codePageFor(strings_.language()));
     const QStringList headers = rows_.headerRows(units);
-    const WriteResult result = controls_.continueSave()
-                                   ? file.appendLines(*path, headers, Flush::Disk)
-                                   : file.writeLines(*path, headers, Flush::Disk);
+    // A channel name the code page cannot hold (written while the program
+    // ran in the other language) becomes '?': the log goes on.
+    const WriteResult result =
+        controls_.continueSave()
+            ? file.appendLines(*path, headers, Flush::Disk, Substitution::QuestionMark)
+            : file.writeLines(*path, headers, Flush::Disk, Substitution::QuestionMark);
     if (!result.ok())
         return result;
-    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
+    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
 }
 
 WriteResult CsvLogging::appendRow(const QList<int>& units) const
@@ -168,7 +171,7 @@ WriteResult CsvLogging::appendRow(const QList<int>& units) const
     if (!path)
         return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
     return AnsiText(codePageFor(strings_.language()))
-        .appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
+        .appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
 }
 
 void CsvLogging::stop()

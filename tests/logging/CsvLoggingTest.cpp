@@ -92,6 +92,19 @@ TEST_F(CsvLoggingTest, StartWithDefaultNameWritesHeadersAndOneRow)
     EXPECT_TRUE(controls.dialogs.isEmpty());
 }
 
+// A channel name written while the program ran in Japanese, logged while it
+// runs in English: '?' in its place, and the log starts all the same.
+TEST_F(CsvLoggingTest, NameTheCodePageCannotHoldIsLoggedWithQuestionMarks)
+{
+    model->ChannelName(0, 2) = QStringLiteral("炉2");
+    tick({0, 1});
+    start();
+    const QString path = program.filePath(QStringLiteral("Logging/2006/07/2006_7_4_9_5_7.csv"));
+    EXPECT_TRUE(fileBytes(path).contains("\"U0C1\",\"?2\",\"U1C1\"")) << fileBytes(path).toStdString();
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+    EXPECT_EQ(logStart(), QStringLiteral("1"));
+}
+
 TEST_F(CsvLoggingTest, ContinueAppendsBelowTheOldRows)
 {
     tick({0, 1});

@@ -190,7 +190,7 @@ TEST_F(AnsiTextFiles, SubstitutingAppendWritesAQuestionMarkPerCharacter)
         SCOPED_TRACE(c.text);
         const AnsiText ansi(c.codePage);
         EXPECT_EQ(ansi.encodeSubstituting(QString::fromUtf8(c.text)), c.bytes);
-        ASSERT_TRUE(ansi.appendLines(file, {QString::fromUtf8(c.text)}, Substitution::QuestionMark).ok());
+        ASSERT_TRUE(ansi.appendLines(file, {QString::fromUtf8(c.text)}, Flush::Cache, Substitution::QuestionMark).ok());
         expected += c.bytes + "\r\n";
         EXPECT_EQ(fileBytes(file), expected);
     }
