@@ -1,0 +1,200 @@
+// The pages against simulated units: the real library on a pseudo-terminal,
+// the sequencer's start-up read and poll steps, and the main window as the
+// view, so each page shows what the units hold after a few steps.
+#include "SimBus.h"
+#include "chart/ui/Korvel_ChartCtl.h"
+#include "core/DataModel.h"
+#include "core/ModelFiles.h"
+#include "core/MonitorContext.h"
+#include "core/PollState.h"
+#include "core/PortSetup.h"
+#include "core/Sequencer.h"
+#include "core/SerialSettings.h"
+#include "core/StringTable.h"
+#include "core/ui/ColorValue.h"
+#include "core/ui/MainDisp.h"
+#include "core/ui/MessageView.h"
+#include "display/ui/MainDisplayPage.h"
+#include "display/ui/OneChannelPage.h"
+#include "display/ui/SettingPage.h"
+#include "display/ui/UnitSettingPage.h"
+#include "tests/sequencer/RecordingHistory.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/MemorySettingsStore.h"
+#include "tests/support/TempProgramFolder.h"
+#include "transfer/ParamWriter.h"
+#include "transfer/Reread.h"
+#include "transfer/Setdata_read.h"
+
+#include <korvel/KorvelComm10.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace korvel::test {
+namespace {
+
+class PagesEndToEndTest : public MonitorTest {
+protected:
+    void SetUp() override
+    {
+        MonitorTest::SetUp();
+        for (int n = 1; n <= 8; ++n)
+            com->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
+        settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
+        model->RetryCount = 1;
+        model->TimeoutIndex = 0;
+        choice.RetryIndex = 0;
+
+        // Unit 0: a PRS-10A of 16 channels; unit 1: an MRX-40C of 4.
+        model->MaxUnitIndex = 1;
+        const std::pair<int, const char*> units[] = {{0, "PRS-10A"}, {1, "MRX-40C"}};
+        for (const auto& [u, name] : units) {
+            model->ModelType(u) = int16_t(u == 0 ? 0 : 2);
+            model->ModelName(u) = QString::fromLatin1(name);
+            ASSERT_TRUE(ReadModelFile(*model, u, program.folder(), model->ModelName(u), Language::English,
+                                      ModelHalfFor(strings)));
+        }
+        model->ChCountM1(0) = 15;
+        model->ChCountM1(1) = 3;
+        bus.addUnit(0, 16);
+        bus.addUnit(1, 4);
+        for (int u = 0; u <= 1; ++u) {
+            bus.setItem(u, 0, 128, 457);    // CF card 45.7 %
+            bus.setItem(u, 0, 1, 1);        // PV logging effective
+            bus.setItem(u, 0, 5, 1);        // auto-start
+            bus.setItem(u, 0, 6, 510);      // 08:30
+            bus.setItem(u, 0, 8, 3);        // logging cycle "10 sec"
+            for (int ch = 1; ch <= bus.channelCount(u); ++ch) {
+                bus.setItem(u, ch, 0, 0x0040);
+                bus.setItem(u, ch, 161, 0x0047);          // alarms 1 to 3 and HB fitted
+                bus.setItem(u, ch, 68, 1);                // a type shown in tenths of a degree
+                bus.setItem(u, ch, 1, 1000 + 10 * ch + 500 * u); // SV
+                bus.setItem(u, ch, 128, 2000 + 37 * ch + 300 * u); // PV
+                bus.setItem(u, ch, 4, 30);
+            }
+        }
+        bus.start();
+        window = std::make_unique<MainDisp>(*model, poll, settings, strings, messages, program.folder(),
+                                            clock, [](int) {});
+        window->Form_Load();
+        window->regRead();
+        for (int u = 0; u < UnitCount; ++u)
+            window->chart().ChartUnitSel(u) = 0;
+        ctx = std::make_unique<MonitorContext>(
+            MonitorContext{*model, poll, *com, settings, strings, *window, history, alarms});
+        port = std::make_unique<PortSetup>(*ctx, choice);
+        startup = std::make_unique<StartupRead>(*ctx);
+        reread = std::make_unique<Reread>(*ctx);
+        writer = std::make_unique<ParamWriter>(*ctx);
+        seq = std::make_unique<Sequencer>(*ctx, *port, *startup, *reread, writer.get());
+        port->communicate();
+        ASSERT_EQ(model->SeqState, 0) << "no unit answered";
+        seq->Timer1_Timer(); // the start-up read, its refreshes included
+        ASSERT_EQ(model->SeqState, 1);
+    }
+
+    void TearDown() override
+    {
+        try {
+            com->PortClose();
+        } catch (const std::exception&) {
+        }
+    }
+
+    // Poll steps, each followed by the refresh, until the condition holds.
+    bool pollUntil(const std::function<bool()>& done, int maxSteps = 400)
+    {
+        for (int i = 0; i < maxSteps; ++i) {
+            if (done())
+                return true;
+            seq->Timer1_Timer();
+        }
+        return done();
+    }
+    void showPage(int page) { window->SSTab1()->setCurrentIndex(page); }
+
+    sim::SimBus bus;
+    STDCommPtr com = createSTDComm();
+    StringTable strings{Language::English};
+    MemorySettingsStore settings;
+    FixedClock clock;
+    std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
+    PollState poll;
+    MessageView messages{strings};
+    RecordingHistory history;
+    RecordingAlarms alarms{*model};
+    SerialChoice choice;
+    std::unique_ptr<MainDisp> window;
+    std::unique_ptr<MonitorContext> ctx;
+    std::unique_ptr<PortSetup> port;
+    std::unique_ptr<StartupRead> startup;
+    std::unique_ptr<Reread> reread;
+    std::unique_ptr<ParamWriter> writer;
+    std::unique_ptr<Sequencer> seq;
+};
+
+TEST_F(PagesEndToEndTest, EachPageShowsWhatTheUnitsHold)
+{
+    showPage(0);
+    MainDisplayPage& main = *window->mainDisplayPage();
+    ASSERT_TRUE(pollUntil([&] { return main.DispPv[16]->text() == "259.2"; }));
+    EXPECT_EQ(main.DispPv[1]->text(), "203.7");
+    EXPECT_EQ(main.DispSv[5]->text(), "105.0");
+    EXPECT_EQ(main.Label_Unit[5]->text(), "deg.C");
+    for (int ch = 1; ch <= 16; ++ch)
+        EXPECT_FALSE(main.Frame_All[ch]->isHidden()) << ch;
+    EXPECT_EQ(main.Lbl_TypeName->text(), "PRS-10A");
+
+    main.Cmb_ChNo->setCurrentIndex(1);
+    ASSERT_TRUE(pollUntil([&] { return main.DispSv[4]->text() == "154.0"; }));
+    for (int ch = 5; ch <= 16; ++ch)
+        EXPECT_TRUE(main.Frame_All[ch]->isHidden()) << ch;
+
+    showPage(1);
+    OneChannelPage& one = *window->oneChannelPage();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "151.0"; }));
+    EXPECT_EQ(one.Cmb_VKDNo->currentIndex(), 1);
+    EXPECT_EQ(one.Cmb_CHName->count(), 4);
+    EXPECT_EQ(one.Text_PV->text(), "233.7");
+    EXPECT_EQ(one.Lbl_CmdVal[0]->text(), "MRX-40C");
+
+    showPage(2);
+    SettingPage& setting = *window->settingPage();
+    EXPECT_EQ(model->SelItem, 1);
+    ASSERT_TRUE(pollUntil([&] { return setting.Setdata_Para[3]->text() == "153.0"; }));
+    EXPECT_TRUE(setting.Setdata_Para[5]->isHidden());
+    EXPECT_TRUE(setting.Cmd_change[3]->isEnabled());
+
+    showPage(3);
+    UnitSettingPage& unit = *window->unitSettingPage();
+    ASSERT_TRUE(pollUntil([&] { return unit.Lbl_VKDVal[8]->text() == "10 sec"; }));
+    EXPECT_EQ(unit.Lbl_VKDVal[1]->text(), "Effective");
+    EXPECT_EQ(unit.Lbl_VKDVal[6]->text(), "08:30");
+    EXPECT_TRUE(unit.Cmd_VKD[6]->isEnabled());
+    EXPECT_EQ(unit.Lbl_VKDVal[0]->text(), "45.7");
+}
+
+TEST_F(PagesEndToEndTest, AnAlarmRaisedOnTheLineLightsItsIndicator)
+{
+    showPage(0);
+    MainDisplayPage& main = *window->mainDisplayPage();
+    QLabel* a1 = main.Lbl_B[2][3];
+    ASSERT_TRUE(pollUntil([&] { return !main.Frame_All[3]->isHidden() && !a1->isHidden(); }));
+    EXPECT_EQ(a1->palette().color(QPalette::Window), QColor(Qt::white));
+    bus.setItem(0, 3, 133, 0x0004);
+    ASSERT_TRUE(pollUntil([&] { return a1->palette().color(QPalette::Window) == QColor(255, 0, 0); }));
+    EXPECT_EQ(main.Lbl_B[2][4]->palette().color(QPalette::Window), QColor(Qt::white));
+    bus.setItem(0, 3, 133, 0);
+    EXPECT_TRUE(pollUntil([&] { return a1->palette().color(QPalette::Window) == QColor(Qt::white); }));
+}
+
+} // namespace
+} // namespace korvel::test
