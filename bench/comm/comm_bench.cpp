@@ -2,16 +2,21 @@
 // side by side with libmodbus reading one register from a libmodbus RTU
 // server, both over pseudo-terminal pairs joined by the same relay; and the
 // CPU share of one exchange waiting on a silent device.
+//
+// comm_bench [reads per figure = 2000]
 #include <korvel/KorvelComm10.h>
 
 #include <modbus/modbus.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -210,15 +215,37 @@ void silentWait()
                 reply.empty() ? "empty" : "present", wall, cpu, 100.0 * cpu / wall);
 }
 
+// The number of reads per figure: a whole decimal number of at least 1.
+std::optional<int> readsArgument(const char* text)
+{
+    constexpr long MaxReads = 10'000'000;
+    if (!*text || !std::isdigit(static_cast<unsigned char>(*text)))
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (*end || errno == ERANGE || n < 1 || n > MaxReads)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int reads = argc > 1 ? std::atoi(argv[1]) : 2000;
+    std::optional<int> reads = 2000;
+    if (argc > 2)
+        reads.reset();
+    else if (argc == 2)
+        reads = readsArgument(argv[1]);
+    if (!reads) {
+        std::fprintf(stderr, "usage: comm_bench [reads per figure, 1 to 10000000; default 2000]\n");
+        return 2;
+    }
     try {
-        const double ours = standardRead(reads);
-        const double theirs = libmodbusRead(reads);
-        std::printf("reads per figure: %d (pseudo-terminal pairs joined by a relay, 19200 baud set)\n", reads);
+        const double ours = standardRead(*reads);
+        const double theirs = libmodbusRead(*reads);
+        std::printf("reads per figure: %d (pseudo-terminal pairs joined by a relay, 19200 baud set)\n", *reads);
         std::printf("standard read (KorvelComm10 RWcomm + GetNData): %8.1f us/read\n", ours);
         std::printf("libmodbus RTU read of one register:            %8.1f us/read\n", theirs);
         std::printf("ratio standard / libmodbus:                    %8.2f\n", ours / theirs);
