@@ -106,7 +106,9 @@ TEST_F(MessageViewTest, RepeatedMessageOpensOneBoxAtATime)
     int secondBoxes = 0;
     whenBoxOpens(
         [&](QMessageBox* first) {
-            // Should a second box open, count it and close it, so that the test ends.
+            // Should a second box open, count it and close it, so that the test
+            // ends. The timers live with the first box: none of them may run
+            // once it is gone, when a later box could take its address.
             auto closeSecond = [&, first] {
                 QMessageBox* box = openBox();
                 if (box && box != first) {
@@ -114,10 +116,12 @@ TEST_F(MessageViewTest, RepeatedMessageOpensOneBoxAtATime)
                     box->reject();
                 }
             };
-            QTimer::singleShot(0, closeSecond);
+            QTimer::singleShot(0, first, closeSecond);
             repeated = view.messageBox(QStringLiteral("Cannot write to the file."));
-            QTimer::singleShot(0, closeSecond);
+            EXPECT_EQ(openBox(), first);
+            QTimer::singleShot(0, first, closeSecond);
             repeatedQuestion = view.messageBox(QStringLiteral("Cannot write to the file."), View::Buttons::YesNo);
+            EXPECT_EQ(openBox(), first);
         },
         QMessageBox::Ok);
     EXPECT_EQ(view.messageBox(QStringLiteral("Cannot write to the file.")), View::Answer::Ok);
