@@ -112,6 +112,7 @@ void SubDisp_History::setCell(int row, int col, const QString& text)
 {
     if (row < 0 || row >= MSFlexGrid1->rowCount() || col < 0 || col >= MSFlexGrid1->columnCount())
         return;
+    fitColumn(col, text);
     if (QTableWidgetItem* item = MSFlexGrid1->item(row, col)) {
         item->setText(text);
         return;
@@ -119,6 +120,16 @@ void SubDisp_History::setCell(int row, int col, const QString& text)
     if (text.isEmpty())
         return; // a missing cell reads as empty
     MSFlexGrid1->setItem(row, col, new QTableWidgetItem(text));
+}
+
+void SubDisp_History::fitColumn(int col, const QString& text)
+{
+    // The header widths are the design's; a date, time or name of the
+    // user's locale and language may be wider, and is never cut off.
+    const QFontMetrics metrics(MSFlexGrid1->font());
+    const int needed = metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth();
+    if (needed > MSFlexGrid1->columnWidth(col))
+        MSFlexGrid1->setColumnWidth(col, needed);
 }
 
 void SubDisp_History::refill()

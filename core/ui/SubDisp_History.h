@@ -26,6 +26,8 @@ public:
 private:
     void Form_Load();
     void centreOnScreen();
+    // Widens a column whose text would not fit it.
+    void fitColumn(int col, const QString& text);
 
     AlarmHistory& history_;
     const Strings& strings_;

@@ -1,11 +1,13 @@
 // The history window, offscreen.
 #include "core/ui/SubDisp_History.h"
 #include "HistoryFixture.h"
+#include "core/SettingsKeys.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +78,38 @@ TEST_F(SubDispHistoryTest, JapaneseCaptions)
     EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), QStringLiteral("内容"));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Command1_1"))->text(), QStringLiteral("消去"));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Command1_2"))->text(), QStringLiteral("終了"));
+}
+
+// Every cell's text fits its column, in both languages, for what the ring
+// holds when the window opens and for events that come while it is open.
+TEST_F(SubDispHistoryTest, ColumnsFitTheirContent)
+{
+    const auto expectFits = [](const QTableWidget* grid) {
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                const QString text = cell(grid, row, col);
+                EXPECT_LE(grid->fontMetrics().horizontalAdvance(text) + 2 * margin, grid->columnWidth(col))
+                    << "row " << row << " column " << col << ": " << text.toStdString();
+            }
+        }
+    };
+    settings.set(SettingsSection, QStringLiteral("Chname00"), QStringLiteral("Furnace line A (west)"));
+    model->ChannelName(0, 1) = QStringLiteral("Zone 1 of the long annealing oven");
+    clock.set(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58)));
+    for (const Language language : {Language::English, Language::Japanese}) {
+        SCOPED_TRACE(language == Language::English ? "English" : "Japanese");
+        const StringTable texts(language);
+        AlarmHistory ring{*model, settings, texts, clock, view};
+        ring.setAlarmHistoryPath(historyPath());
+        ring.History_Write(QStringLiteral("HB1_1"), 0, 1, -1);
+        SubDisp_History window(ring, texts);
+        window.refill();
+        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+        expectFits(grid);
+        ring.History_Write(QString(), 0, 1, 0); // while the window is open
+        expectFits(grid);
+    }
 }
 
 TEST_F(SubDispHistoryTest, RefillShowsTheRing)
