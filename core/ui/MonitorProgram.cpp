@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtGlobal>
 #include <exception>
 #include <utility>
@@ -76,9 +78,26 @@ bool MonitorProgram::showSerialSettings()
 
 void MonitorProgram::showSerialSettingsAgain()
 {
-    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::KeepLoaded,
-                        main_.get());
+    // No unit answered: the splash goes before the dialog comes back, and
+    // without a main window on the screen yet the dialog stands in the
+    // middle of the screen rather than over a window nobody sees.
+    if (splash_) {
+        if (main_)
+            main_->setSplash(nullptr);
+        splash_->close();
+        delete splash_.data();
+    }
+    QWidget* owner = main_ && main_->isVisible() ? main_.get() : nullptr;
+    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::KeepLoaded, owner);
     dialog.Form_Load();
+    if (!owner) {
+        dialog.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = dialog.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            dialog.move(frame.topLeft());
+        }
+    }
     dialog.exec();
 }
 

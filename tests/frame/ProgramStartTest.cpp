@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -114,12 +116,24 @@ TEST_F(ProgramStartTest, WhileNoUnitAnswersTheSerialDialogComesBackUntilDemonstr
     settings.set("Ports", "COM1", program.filePath("no-such-device"));
     settings.set(SettingsSection, "Time_Count", "0");
     settings.set(SettingsSection, "Retry", "0");
+    // The dialog that comes back has no splash behind it and stands in the
+    // middle of the screen: there is no main window to stand over yet.
+    bool splashGone = false;
+    QPoint offCentre(-1, -1);
+    const auto comesBack = [&](QWidget* d) {
+        splashGone = program_->splash() == nullptr;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        offCentre = d->frameGeometry().center() - screen.center();
+        d->close();
+    };
     ModalDriver driver;
     driver.then("SubDisp_set", clickOk)
-        .then("SubDisp_comm", clickOk)                      // at the start: no demonstration
-        .then("SubDisp_comm", [](QWidget* d) { d->close(); }) // again: closed, settings kept
-        .then("SubDisp_comm", demoOk);                      // and again: demonstration
+        .then("SubDisp_comm", clickOk) // at the start: no demonstration
+        .then("SubDisp_comm", comesBack) // again: closed, settings kept
+        .then("SubDisp_comm", demoOk);   // and again: demonstration
     program_->start();
+    EXPECT_TRUE(splashGone);
+    EXPECT_LE(offCentre.manhattanLength(), 10) << offCentre.x() << "," << offCentre.y();
 
     MainDisp* window = program_->mainWindow();
     ASSERT_NE(window, nullptr);
