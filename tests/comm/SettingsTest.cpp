@@ -120,11 +120,11 @@ TEST(Settings, RefusedPortTextStaysUntilPortIsRead)
 TEST(Settings, FlowCheck)
 {
     const std::pair<std::string, int> accepted[] = {{"NONE", 0}, {"XON/XOFF", 1}, {"RTS/CTS", 2}, {"BOTH", 3}};
-    for (const auto& [text, code] : accepted) {
+    for (const auto& entry : accepted) {
+        const std::string& text = entry.first; // a lambda may not capture a structured binding
         auto c = createSTDComm();
         EXPECT_EQ(errorOf([&] { c->setFlow(text); }), 0) << text;
         EXPECT_EQ(c->getFlow(), text);
-        (void)code;
     }
     for (const std::string text : {"none", "Xon/Xoff", "RTSXonXoff", "", "BOTH "}) {
         auto c = createSTDComm();
@@ -277,7 +277,8 @@ TEST(Settings, ErrorDescriptions)
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(errorDescription(number), text) << number;
         std::string description;
-        EXPECT_EQ(errorOf([&] { raiseError(number); }, &description), number);
+        const int raised = number; // a lambda may not capture a structured binding
+        EXPECT_EQ(errorOf([&] { raiseError(raised); }, &description), number);
         EXPECT_EQ(description, text);
     }
 }
