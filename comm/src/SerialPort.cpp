@@ -131,6 +131,12 @@ bool SerialPort::fill()
     return true;
 }
 
+bool SerialPort::hasInput()
+{
+    requireOpen();
+    return buffered() > 0 || fill();
+}
+
 bool SerialPort::readChar(char& ch)
 {
     requireOpen();

@@ -45,7 +45,11 @@ public:
     void discardOutput();
     // Reads per the input length: everything waiting for 0, else up to that many.
     std::string input();
-    // One received byte; the caller has seen inputCount() > 0.
+    // Whether a received byte is there to read: the port's own buffer first,
+    // else one read of whatever the device holds into that buffer (one
+    // system call, where the input count would ask the device every time).
+    bool hasInput();
+    // One received byte; the caller has seen inputCount() > 0 or hasInput().
     bool readChar(char& ch);
     // Writes all bytes by the deadline; false when the device refuses them.
     bool output(const std::string& bytes, Millis deadline);

@@ -57,7 +57,7 @@ void drain(const AttemptContext& ctx)
             return;
         ctx.port.setInputLen(1);
         char ch;
-        if (ctx.port.inputCount() != 0 && ctx.port.readChar(ch))
+        if (ctx.port.hasInput() && ctx.port.readChar(ch))
             deadline = nowMs() + kDrainQuietMs;
         else
             waitForInput(ctx, std::min(deadline, limit));
@@ -89,12 +89,14 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
     ReplyReader reader(frame.protocol, ctx.lastCmdType, ctx.lastItem, ctx.recvBytes);
     for (;;) {
         yieldIfWanted(ctx);
-        bool waiting = port.inputCount() != 0;
+        // The reply is taken from the port's buffer a character at a time;
+        // the device is read only when that buffer is empty.
+        bool waiting = port.hasInput();
         if (waiting) {
             char ch;
             if (port.readChar(ch) && reader.feed(ch))
                 break;
-            waiting = port.inputCount() != 0;
+            waiting = port.hasInput();
         }
         if (nowMs() >= deadline)
             return {};

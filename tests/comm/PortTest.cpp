@@ -252,6 +252,47 @@ TEST(Port, CloseGivesUpOutputThatNeverLeaves)
     EXPECT_GT(yields, 0);
 }
 
+std::atomic<int> inputQueries{0};
+std::atomic<int> deviceReads{0};
+
+korvel::PortOps countingOps()
+{
+    korvel::PortOps ops = korvel::termiosPortOps();
+    ops.inputWaiting = [](int fd) {
+        ++inputQueries;
+        return korvel::termiosPortOps().inputWaiting(fd);
+    };
+    ops.read = [](int fd, void* buf, size_t n) {
+        ++deviceReads;
+        return ::read(fd, buf, n);
+    };
+    return ops;
+}
+
+// A reply is read from the device into the port's buffer in one system call
+// and handed to the reading rule from there: the device is not asked for its
+// input count character by character. What follows the reply stays waiting.
+TEST(Port, AReplyIsTakenFromThePortsOwnBuffer)
+{
+    static const korvel::PortOps ops = countingOps();
+    PtyPair pty;
+    std::unique_ptr<korvel::STDComm, Released> c(new korvel::STDComm(ops));
+    c->setComDevice(1, pty.slavePath());
+    c->setTimeOut(1000);
+    ASSERT_TRUE(c->PortOpen());
+    const std::string reply = stdReply(ACK, "  P0000");
+    FakeDevice device(pty.master(), [&](size_t, const std::string&) {
+        return std::vector<Chunk>{{reply + "XYZ"}};
+    });
+    inputQueries = 0;
+    deviceReads = 0;
+    EXPECT_EQ(c->RWcomm(" ", " ", "P", "0000", "", 1), reply);
+    EXPECT_EQ(inputQueries, 0);
+    EXPECT_LE(deviceReads, 4) << "for " << reply.size() << " characters";
+    EXPECT_EQ(c->getInputBuffer(), "X"); // one character per read after an exchange
+    EXPECT_EQ(c->getInputBuffer(), "Y");
+}
+
 using InputBuffer = CommOnPty;
 
 TEST_F(InputBuffer, TakesEverythingBeforeTheFirstExchangeAndOneCharacterAfter)
