@@ -25,6 +25,7 @@ public:
     Setting3_Disp(Korvel_ChartCtl& chart, const Strings& strings, View& view);
 
     // The label click: edit the high (true) or low limit, whose label shows `labelText`.
+    using QDialog::open; // the dialog's own open() stays callable beside this one
     void open(bool high, const QString& labelText);
     const YLimitEntry& rules() const { return rules_; }
 
