@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -127,7 +128,11 @@ TEST_F(LoggingPageTest, BrowseOpensTheFileDialogInTheLoggingFolder)
         folder = dialog->directory().absolutePath();
         suffix = dialog->defaultSuffix();
         proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(chosen);
+        // Typed as a full path into the name box: selectFile() races the
+        // dialog's folder model, which loads in the background.
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     page->Command1[2]->click();
