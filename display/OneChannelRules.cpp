@@ -4,20 +4,11 @@
 #include "core/Services.h"
 #include "core/TextNumber.h"
 #include "core/ValueFormat.h"
-
-#include <initializer_list>
+#include "display/Among.h"
 
 namespace korvel {
 
 namespace {
-
-bool among(int v, std::initializer_list<int> set)
-{
-    for (int x : set)
-        if (x == v)
-            return true;
-    return false;
-}
 
 constexpr ItemRule V{ItemShow::Value, 0};
 constexpr ItemRule D{ItemShow::Dash, 0};

@@ -3,20 +3,11 @@
 #include "core/DataModel.h"
 #include "core/Services.h"
 #include "display/DisplayColours.h"
-
-#include <initializer_list>
+#include "display/Among.h"
 
 namespace korvel {
 
 namespace {
-
-bool among(int v, std::initializer_list<int> set)
-{
-    for (int x : set)
-        if (x == v)
-            return true;
-    return false;
-}
 
 constexpr RowDecision V{RowState::Value, 0};
 constexpr RowDecision X{RowState::Closed, 221_sid};
