@@ -3,8 +3,7 @@
 #include "core/AnsiText.h"
 #include "core/DataModel.h"
 #include "core/ProgramFolder.h"
-
-#include <QSaveFile>
+#include "core/WholeFile.h"
 
 namespace korvel {
 
@@ -54,16 +53,7 @@ WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folde
             bytes += '"' + *name + "\"\r\n";
         }
     }
-    QSaveFile file(folder.filePath(ChannelNameFileName));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QFileDevice::FileError error = file.error();
-        const FileStatus status = error == QFileDevice::PermissionsError ? FileStatus::PermissionDenied
-                                  : error == QFileDevice::ResourceError  ? FileStatus::NoSpace
-                                                                          : FileStatus::Failed;
-        return {status, file.errorString()};
-    }
-    return {FileStatus::Ok, QString()};
+    return WriteWholeFile(folder.filePath(ChannelNameFileName), bytes);
 }
 
 } // namespace korvel

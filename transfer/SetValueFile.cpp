@@ -2,8 +2,8 @@
 
 #include "core/DataModel.h"
 #include "core/QuotedComma.h"
+#include "core/WholeFile.h"
 
-#include <QSaveFile>
 
 #include <limits>
 
@@ -88,19 +88,7 @@ WriteResult SetValueFile::save(const QString& path, const QList<ChannelRecord>& 
             return {FileStatus::Unrepresentable, QStringLiteral("unrepresentable text")};
         bytes += *encoded + "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {FileStatus::Failed, file.errorString()};
-    // A full disk may take part of the bytes without an error: the size on
-    // the disk is checked before the temporary file replaces the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {FileStatus::NoSpace, error};
-    }
-    if (!file.commit())
-        return {FileStatus::Failed, file.errorString()};
-    return {FileStatus::Ok, {}};
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace korvel
