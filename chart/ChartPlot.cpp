@@ -1,7 +1,7 @@
 #include "chart/ChartPlot.h"
 
 #include "chart/ChartCanvas.h"
-#include "core/TextNumber.h"
+#include "core/text/TextNumber.h"
 
 namespace korvel {
 

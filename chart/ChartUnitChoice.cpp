@@ -1,9 +1,9 @@
 #include "chart/ChartUnitChoice.h"
 
 #include "core/Services.h"
-#include "core/SettingNumber.h"
-#include "core/SettingsBurst.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingNumber.h"
+#include "core/settings/SettingsBurst.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "chart/YLimitEntry.h"
 
 #include "chart/ChartSettings.h"
-#include "core/TextNumber.h"
+#include "core/text/TextNumber.h"
 
 namespace korvel {
 

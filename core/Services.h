@@ -24,7 +24,7 @@ public:
 };
 
 // String ids are written as `451_sid` wherever code names one, so that a test
-// can find every id the program uses (see core/StringTable.h).
+// can find every id the program uses (see core/text/StringTable.h).
 constexpr int operator""_sid(unsigned long long id) { return static_cast<int>(id); }
 
 // The id first + offset of the consecutive ids first..last, or 0 (no text,

@@ -3,7 +3,7 @@
 // Anything less leaves the old file as it was.
 #pragma once
 
-#include "core/AnsiText.h"
+#include "core/text/AnsiText.h"
 
 #include <QByteArray>
 #include <QString>

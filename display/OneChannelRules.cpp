@@ -2,8 +2,8 @@
 
 #include "core/DataModel.h"
 #include "core/Services.h"
-#include "core/TextNumber.h"
-#include "core/ValueFormat.h"
+#include "core/text/TextNumber.h"
+#include "core/text/ValueFormat.h"
 #include "display/Among.h"
 
 namespace korvel {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/DataModel.h"
-#include "core/ValueFormat.h"
+#include "core/text/ValueFormat.h"
 
 #include <exception>
 

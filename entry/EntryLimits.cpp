@@ -1,8 +1,8 @@
 #include "entry/EntryLimits.h"
 
 #include "core/DataModel.h"
-#include "core/NumberText.h"
-#include "core/TextNumber.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextNumber.h"
 #include "entry/InputTypeGroup.h"
 #include "entry/TenKeyEntry.h"
 

@@ -1,7 +1,7 @@
 #include "entry/NumericEntryText.h"
 
 #include "core/DataModel.h"
-#include "core/NumberText.h"
+#include "core/text/NumberText.h"
 #include "entry/EntryLimits.h"
 #include "entry/TenKeyEntry.h"
 

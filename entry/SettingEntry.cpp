@@ -1,9 +1,9 @@
 #include "entry/SettingEntry.h"
 
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 #include "core/DataModel.h"
 #include "core/Services.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 #include "entry/EntryDialogs.h"
 #include "transfer/DecimalPoint.h"
 

@@ -3,8 +3,8 @@
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
 #include "core/Services.h"
-#include "core/SettingNumber.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingNumber.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #include "transfer/Reread.h"
 
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 #include "core/DataModel.h"
-#include "core/Exchange.h"
-#include "core/ItemValidity.h"
+#include "core/poll/Exchange.h"
+#include "core/setup/ItemValidity.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
 #include "transfer/DecimalPoint.h"

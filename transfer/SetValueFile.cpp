@@ -1,7 +1,7 @@
 #include "transfer/SetValueFile.h"
 
 #include "core/DataModel.h"
-#include "core/QuotedComma.h"
+#include "core/text/QuotedComma.h"
 #include "core/WholeFile.h"
 
 

@@ -5,7 +5,7 @@
 // one for each channel that was connected when it was saved.
 #pragma once
 
-#include "core/AnsiText.h"
+#include "core/text/AnsiText.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 #include "transfer/ParamWriter.h"
 
 #include <QFileInfo>

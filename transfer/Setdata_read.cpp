@@ -1,14 +1,14 @@
 #include "transfer/Setdata_read.h"
 
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 #include "core/DataModel.h"
-#include "core/Exchange.h"
-#include "core/ItemValidity.h"
+#include "core/poll/Exchange.h"
+#include "core/setup/ItemValidity.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
-#include "core/OptionFlags.h"
-#include "core/ReadDataSet.h"
-#include "core/TextNumber.h"
+#include "core/poll/OptionFlags.h"
+#include "core/poll/ReadDataSet.h"
+#include "core/text/TextNumber.h"
 #include "transfer/SkipRules.h"
 
 #include <cmath>

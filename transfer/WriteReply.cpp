@@ -4,7 +4,7 @@
 #include "core/HistoryWriter.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
-#include "core/ReplyClass.h"
+#include "core/poll/ReplyClass.h"
 
 namespace korvel {
 

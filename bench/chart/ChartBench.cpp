@@ -6,7 +6,7 @@
 #include "chart/ChartPropertyBag.h"
 #include "chart/ui/ChartCanvasView.h"
 #include "chart/ui/Korvel_ChartCtl.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 

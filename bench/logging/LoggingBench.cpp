@@ -4,10 +4,10 @@
 // Rows are flushed to the disk as the logging writes them; the same row left
 // to the system's cache is given for comparison, with both figures as a
 // share of the row writer's 200 ms tick.
-#include "core/AnsiText.h"
-#include "core/CsvLogRows.h"
+#include "core/text/AnsiText.h"
+#include "core/logging/CsvLogRows.h"
 #include "core/DataModel.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "tests/support/FixedClock.h"
 
 #include <QTemporaryDir>

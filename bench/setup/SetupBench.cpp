@@ -4,9 +4,9 @@
 // median and the spread of each over the rounds.
 //
 // setup_bench [rounds = 20]
-#include "core/IniSettingsStore.h"
-#include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/settings/IniSettingsStore.h"
+#include "core/text/StringTable.h"
+#include "core/setup/UnitSetup.h"
 #include "core/ui/SubDisp_set.h"
 
 #include <QApplication>

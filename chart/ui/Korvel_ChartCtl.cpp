@@ -9,7 +9,7 @@
 #include "chart/ui/Setting3_Disp.h"
 #include "chart/ui/SpinLabel.h"
 #include "core/Services.h"
-#include "core/TextNumber.h"
+#include "core/text/TextNumber.h"
 #include "core/ui/ControlName.h"
 #include "core/ui/GuardedTimer.h"
 

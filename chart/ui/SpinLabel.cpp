@@ -1,7 +1,7 @@
 #include "chart/ui/SpinLabel.h"
 
 #include "chart/ChartScale.h"
-#include "core/TextNumber.h"
+#include "core/text/TextNumber.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

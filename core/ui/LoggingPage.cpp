@@ -1,7 +1,7 @@
 #include "core/ui/LoggingPage.h"
 
-#include "core/CsvLogging.h"
-#include "core/WindowSettings.h"
+#include "core/logging/CsvLogging.h"
+#include "core/settings/WindowSettings.h"
 #include "core/ui/ControlName.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/DataModel.h"
-#include "core/LoggingControls.h"
+#include "core/logging/LoggingControls.h"
 #include "core/Services.h"
 
 #include <QWidget>

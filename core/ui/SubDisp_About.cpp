@@ -1,6 +1,6 @@
 #include "core/ui/SubDisp_About.h"
 
-#include "core/ProgramVersion.h"
+#include "core/program/ProgramVersion.h"
 #include "core/Services.h"
 #include "core/ui/ControlName.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/DataModel.h"
 #include "core/Services.h"
-#include "core/SettingNumber.h"
-#include "core/SettingsKeys.h"
-#include "core/WindowSettings.h"
+#include "core/settings/SettingNumber.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/settings/WindowSettings.h"
 #include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
 

@@ -1,10 +1,10 @@
 #include "core/ui/SubDisp_Chname.h"
 
-#include "core/AnsiText.h"
-#include "core/ChannelNameFile.h"
+#include "core/text/AnsiText.h"
+#include "core/setup/ChannelNameFile.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 #include "core/ui/ControlName.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // While it exists it is the history's grid and receives each event at once.
 #pragma once
 
-#include "core/AlarmHistory.h"
+#include "core/history/AlarmHistory.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // logic lives in SerialSettings; the dialog shows and forwards.
 #pragma once
 
-#include "core/SerialSettings.h"
+#include "core/settings/SerialSettings.h"
 #include "core/Services.h"
 
 #include <QDialog>

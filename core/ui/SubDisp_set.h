@@ -3,7 +3,7 @@
 // lives in UnitSetup; the dialog shows and forwards.
 #pragma once
 
-#include "core/UnitSetup.h"
+#include "core/setup/UnitSetup.h"
 
 #include <QDialog>
 #include <array>

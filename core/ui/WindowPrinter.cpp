@@ -1,7 +1,7 @@
 #include "core/ui/WindowPrinter.h"
 
 #include "core/MonitorView.h"
-#include "core/PrintLayout.h"
+#include "core/program/PrintLayout.h"
 #include "core/ui/prnselect.h"
 
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "core/ui/prnselect.h"
 
-#include "core/PrintLayout.h"
+#include "core/program/PrintLayout.h"
 #include "core/Services.h"
 #include "core/ui/ControlName.h"
 

@@ -1,9 +1,9 @@
 #include "display/ui/PageRefresh.h"
 
 #include "core/DataModel.h"
-#include "core/ItemValidity.h"
+#include "core/setup/ItemValidity.h"
 #include "core/Services.h"
-#include "core/ValueFormat.h"
+#include "core/text/ValueFormat.h"
 #include "core/ui/ColorValue.h"
 #include "display/DisplayColours.h"
 #include "display/DisplayState.h"

@@ -1,7 +1,7 @@
 #include "ChartFixture.h"
 
 #include "chart/ChartUnitChoice.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

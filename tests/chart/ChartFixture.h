@@ -9,7 +9,7 @@
 #include "chart/ui/ChartSelectionPanel.h"
 #include "core/ui/ColorValue.h"
 #include "chart/ui/Korvel_ChartCtl.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"

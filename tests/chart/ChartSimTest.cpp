@@ -7,7 +7,7 @@
 #include "chart/ui/ChartCanvasView.h"
 #include "core/ui/ColorValue.h"
 #include "chart/ui/Korvel_ChartCtl.h"
-#include "core/TextNumber.h"
+#include "core/text/TextNumber.h"
 #include "display/PenFeed.h"
 #include "tests/support/TempProgramFolder.h"
 

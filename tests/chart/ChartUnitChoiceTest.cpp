@@ -1,5 +1,5 @@
 #include "chart/ChartUnitChoice.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 #include "tests/support/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>

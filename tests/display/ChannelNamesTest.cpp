@@ -1,12 +1,12 @@
 // ChName.dat written and read back, the channel-name dialog and the
 // alarm-colour dialog, and the menu entries that open them.
-#include "core/ChannelNameFile.h"
+#include "core/setup/ChannelNameFile.h"
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/SettingsKeys.h"
-#include "core/StringTable.h"
+#include "core/poll/PollState.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/text/StringTable.h"
 #include "core/ui/ColorValue.h"
-#include "core/ui/MainDisp.h"
+#include "app/MainDisp.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/SubDisp_Alarm.h"
 #include "core/ui/SubDisp_Chname.h"

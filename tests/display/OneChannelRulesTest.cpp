@@ -1,6 +1,6 @@
 // The one-channel page's item table and its other rules.
 #include "core/DataModel.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "display/OneChannelRules.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The pages as designed: every control by its name, captions in both
 // languages, what is hidden or enabled before the first refresh, and the
 // buttons' clicks coming out as signals with their index.
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/SettingPage.h"

@@ -2,11 +2,11 @@
 // on one unit, the rebuilds, the tab and item switching, and what each page
 // shows of the data model.
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/StringTable.h"
-#include "core/ValueFormat.h"
+#include "core/poll/PollState.h"
+#include "core/text/StringTable.h"
+#include "core/text/ValueFormat.h"
 #include "core/ui/ColorValue.h"
-#include "core/ui/MainDisp.h"
+#include "app/MainDisp.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ui/MessageView.h"
 #include "display/DisplayColours.h"

@@ -2,9 +2,9 @@
 // person to look at: display_page_shots <folder> <program folder> [ja].
 // Writes page<N>[-<item>].png.
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/StringTable.h"
-#include "core/ui/MainDisp.h"
+#include "core/poll/PollState.h"
+#include "core/text/StringTable.h"
+#include "app/MainDisp.h"
 #include "core/ui/MessageView.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/PageRefresh.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/DataModel.h"
-#include "core/ModelFiles.h"
+#include "core/setup/ModelFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 

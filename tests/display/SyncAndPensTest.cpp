@@ -1,8 +1,8 @@
 // The unit sync's rebuild rule and memories, the channel kept after a
 // rebuild, and the chart pen feed's slots.
 #include "core/DataModel.h"
-#include "core/StringTable.h"
-#include "core/ValueFormat.h"
+#include "core/text/StringTable.h"
+#include "core/text/ValueFormat.h"
 #include "display/DisplayState.h"
 #include "display/PenFeed.h"
 #include "display/UnitSync.h"

@@ -1,7 +1,7 @@
 // Reading ChName.dat into the channel names.
-#include "core/ChannelNameFile.h"
+#include "core/setup/ChannelNameFile.h"
 #include "core/DataModel.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
 

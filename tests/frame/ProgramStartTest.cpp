@@ -1,12 +1,12 @@
 // The whole start of the program through its dialogs, in demonstration mode,
 // and its end; and "Shut down" from each start dialog.
 #include "core/DataModel.h"
-#include "core/EndAtOnce.h"
-#include "core/IniSettingsStore.h"
-#include "core/StringTable.h"
-#include "core/SettingsKeys.h"
-#include "core/ui/MainDisp.h"
-#include "core/ui/MonitorProgram.h"
+#include "core/program/EndAtOnce.h"
+#include "core/settings/IniSettingsStore.h"
+#include "core/text/StringTable.h"
+#include "core/settings/SettingsKeys.h"
+#include "app/MainDisp.h"
+#include "app/MonitorProgram.h"
 #include "tests/frame/ModalDriver.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TempProgramFolder.h"

@@ -1,8 +1,8 @@
 // The serial-settings dialog, and "Shut down" in both start dialogs.
 #include "core/DataModel.h"
-#include "core/SerialSettings.h"
-#include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/settings/SerialSettings.h"
+#include "core/text/StringTable.h"
+#include "core/setup/UnitSetup.h"
 #include "core/ui/SubDisp_comm.h"
 #include "core/ui/SubDisp_set.h"
 #include "tests/frame/FrameWidgets.h"

@@ -1,9 +1,9 @@
 // The start's fixed order, its folders and this run's history file.
-#include "core/AlarmHistory.h"
+#include "core/history/AlarmHistory.h"
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/StartProcedure.h"
-#include "core/StringTable.h"
+#include "core/poll/PollState.h"
+#include "core/program/StartProcedure.h"
+#include "core/text/StringTable.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

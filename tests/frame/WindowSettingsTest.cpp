@@ -1,8 +1,8 @@
 // The window state kept between runs and the question at the end.
-#include "core/ProgramEnd.h"
-#include "core/StringTable.h"
-#include "core/SettingsKeys.h"
-#include "core/WindowSettings.h"
+#include "core/program/ProgramEnd.h"
+#include "core/text/StringTable.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/settings/WindowSettings.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 

@@ -1,6 +1,6 @@
-#include "core/AlarmChk.h"
+#include "core/history/AlarmChk.h"
 #include "core/HistoryWriter.h"
-#include "core/ReadDataSet.h"
+#include "core/poll/ReadDataSet.h"
 #include "HistoryFixture.h"
 
 #include <korvel/KorvelComm10.h>

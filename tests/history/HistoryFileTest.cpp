@@ -1,6 +1,6 @@
-#include "core/HistoryFile.h"
-#include "core/ShortDate.h"
-#include "core/SystemClock.h"
+#include "core/history/HistoryFile.h"
+#include "core/history/ShortDate.h"
+#include "core/program/SystemClock.h"
 #include "HistoryFixture.h"
 
 namespace korvel::test {

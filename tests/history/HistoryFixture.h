@@ -4,9 +4,9 @@
 // records what the history wrote into it.
 #pragma once
 
-#include "core/AlarmHistory.h"
+#include "core/history/AlarmHistory.h"
 #include "core/DataModel.h"
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

@@ -1,12 +1,12 @@
 // The alarm history as the running monitor writes it: the real poll step,
 // edge detector, history and recovery tick against the simulated units.
-#include "core/AlarmChk.h"
+#include "core/history/AlarmChk.h"
 #include "core/MonitorContext.h"
-#include "core/PollState.h"
-#include "core/PortSetup.h"
-#include "core/Recovery.h"
-#include "core/Sequencer.h"
-#include "core/SerialSettings.h"
+#include "core/poll/PollState.h"
+#include "core/poll/PortSetup.h"
+#include "core/poll/Recovery.h"
+#include "core/poll/Sequencer.h"
+#include "core/settings/SerialSettings.h"
 #include "HistoryFixture.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "transfer/Reread.h"

@@ -1,8 +1,8 @@
 // The recovery tick against the simulated units on a pseudo-terminal.
-#include "core/AlarmChk.h"
-#include "core/PollState.h"
+#include "core/history/AlarmChk.h"
+#include "core/poll/PollState.h"
 #include "core/MonitorContext.h"
-#include "core/Recovery.h"
+#include "core/poll/Recovery.h"
 #include "HistoryFixture.h"
 #include "tests/support/RecordingMonitorView.h"
 

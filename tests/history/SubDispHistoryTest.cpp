@@ -1,7 +1,7 @@
 // The history window, offscreen.
 #include "core/ui/SubDisp_History.h"
 #include "HistoryFixture.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // write at the cycle boundaries, on a fake clock.
 #include "LoggingFixture.h"
 
-#include "core/LogFileName.h"
+#include "core/logging/LogFileName.h"
 
 #include <QDir>
 

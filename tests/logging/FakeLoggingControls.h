@@ -2,9 +2,9 @@
 // the enabled state and scripted file-dialog answers.
 #pragma once
 
-#include "core/CsvLogging.h"
+#include "core/logging/CsvLogging.h"
 #include "core/DataModel.h"
-#include "core/LoggingControls.h"
+#include "core/logging/LoggingControls.h"
 
 #include <QList>
 #include <array>

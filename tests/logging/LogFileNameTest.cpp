@@ -1,4 +1,4 @@
-#include "core/LogFileName.h"
+#include "core/logging/LogFileName.h"
 
 #include <QDir>
 #include <QTemporaryDir>

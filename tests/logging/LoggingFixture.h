@@ -4,11 +4,11 @@
 
 #include "FakeLoggingControls.h"
 
-#include "core/AnsiText.h"
-#include "core/CsvLogging.h"
+#include "core/text/AnsiText.h"
+#include "core/logging/CsvLogging.h"
 #include "core/DataModel.h"
-#include "core/SettingsKeys.h"
-#include "core/StringTable.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/text/StringTable.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingMonitorView.h"

@@ -1,10 +1,10 @@
 // Page 4 of the main window: its boxes and buttons reach the logging, and
 // what the logging does shows on the page, the status bar and the timers.
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/StringTable.h"
+#include "core/poll/PollState.h"
+#include "core/text/StringTable.h"
 #include "core/ui/LoggingPage.h"
-#include "core/ui/MainDisp.h"
+#include "app/MainDisp.h"
 #include "core/ui/MessageView.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"

@@ -7,11 +7,11 @@
 
 #include "SimBus.h"
 #include "core/MonitorContext.h"
-#include "core/PollState.h"
-#include "core/PortSetup.h"
-#include "core/Sequencer.h"
-#include "core/SerialSettings.h"
-#include "core/ValueFormat.h"
+#include "core/poll/PollState.h"
+#include "core/poll/PortSetup.h"
+#include "core/poll/Sequencer.h"
+#include "core/settings/SerialSettings.h"
+#include "core/text/ValueFormat.h"
 #include "transfer/Reread.h"
 #include "transfer/Setdata_read.h"
 

@@ -3,10 +3,10 @@
 #include "RecordingHistory.h"
 
 #include "core/DataModel.h"
-#include "core/HelpFile.h"
+#include "core/program/HelpFile.h"
 #include "core/MonitorContext.h"
-#include "core/PollState.h"
-#include "core/StringTable.h"
+#include "core/poll/PollState.h"
+#include "core/text/StringTable.h"
 #include "core/ui/SubDisp_About.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingMonitorView.h"

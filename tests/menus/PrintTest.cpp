@@ -1,7 +1,7 @@
 // Printing the window: the fit on the page, the printer dialog, and a print
 // into a PDF file of the program's own window.
-#include "core/PrintLayout.h"
-#include "core/StringTable.h"
+#include "core/program/PrintLayout.h"
+#include "core/text/StringTable.h"
 #include "core/ui/WindowPrinter.h"
 #include "core/ui/prnselect.h"
 #include "tests/support/RecordingMonitorView.h"

@@ -1,4 +1,4 @@
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 
 #include <gtest/gtest.h>
 

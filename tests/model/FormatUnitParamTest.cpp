@@ -1,7 +1,7 @@
 #include "FakeStrings.h"
 #include "FormatTestModel.h"
 
-#include "core/ValueFormat.h"
+#include "core/text/ValueFormat.h"
 
 #include <gtest/gtest.h>
 

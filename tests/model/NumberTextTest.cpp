@@ -1,5 +1,5 @@
-#include "core/NumberText.h"
-#include "core/TextNumber.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextNumber.h"
 
 #include <gtest/gtest.h>
 

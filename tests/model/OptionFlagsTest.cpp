@@ -1,5 +1,5 @@
 #include "core/DataModel.h"
-#include "core/OptionFlags.h"
+#include "core/poll/OptionFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/AlarmCheck.h"
 #include "core/DataModel.h"
-#include "core/ReadDataSet.h"
+#include "core/poll/ReadDataSet.h"
 
 #include <korvel/KorvelComm10.h>
 

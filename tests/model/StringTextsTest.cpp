@@ -3,8 +3,8 @@
 
 #include "FormatTestModel.h"
 
-#include "core/StringTable.h"
-#include "core/ValueFormat.h"
+#include "core/text/StringTable.h"
+#include "core/text/ValueFormat.h"
 
 #include <gtest/gtest.h>
 

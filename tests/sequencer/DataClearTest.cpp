@@ -2,9 +2,9 @@
 // the simulated units.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
-#include "core/DataClear.h"
-#include "core/SettingsKeys.h"
+#include "core/poll/CmdCode.h"
+#include "transfer/DataClear.h"
+#include "core/settings/SettingsKeys.h"
 
 namespace korvel::test {
 namespace {

@@ -3,7 +3,7 @@
 // disabled channels and channels that stop answering.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 
 namespace korvel::test {
 namespace {

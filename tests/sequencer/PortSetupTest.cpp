@@ -1,7 +1,7 @@
 // Opening the port and probing the units; the time-out menu; the COM mapping.
 #include "SimFixture.h"
 
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 
 namespace korvel::test {
 namespace {

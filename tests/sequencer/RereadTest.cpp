@@ -1,7 +1,7 @@
 // The re-reads of one channel and of one unit, by the sequencer's states 2 and 3.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
+#include "core/poll/CmdCode.h"
 
 namespace korvel::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "SimFixture.h"
 
 #include "core/ParamWrites.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 
 namespace korvel::test {
 namespace {

@@ -1,8 +1,8 @@
 // The serial-settings dialog's logic: keys, defaults, OK.
 #include "core/DataModel.h"
-#include "core/SerialSettings.h"
-#include "core/StringTable.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SerialSettings.h"
+#include "core/text/StringTable.h"
+#include "core/settings/SettingsKeys.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 

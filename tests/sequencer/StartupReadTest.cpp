@@ -2,9 +2,9 @@
 // the special read, the family-2 decimal point, the demonstration.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
-#include "core/OptionFlags.h"
-#include "core/SettingsKeys.h"
+#include "core/poll/CmdCode.h"
+#include "core/poll/OptionFlags.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The fixed tables of the sequencer and the readers, without a line.
 #include "core/DataModel.h"
-#include "core/PhaseTable.h"
-#include "core/PortSetup.h"
-#include "core/ReplyClass.h"
+#include "core/poll/PhaseTable.h"
+#include "core/poll/PortSetup.h"
+#include "core/poll/ReplyClass.h"
 #include "transfer/Setdata_read.h"
 #include "transfer/SkipRules.h"
 

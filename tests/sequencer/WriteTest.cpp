@@ -3,8 +3,8 @@
 // every channel (state 6), their replies and read-backs.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
-#include "core/SettingsKeys.h"
+#include "core/poll/CmdCode.h"
+#include "core/settings/SettingsKeys.h"
 #include "transfer/WriteRules.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/AnsiText.h"
+#include "core/text/AnsiText.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The end is watched from outside: each case runs in a child process
 // started afresh, so that it has its own application object.
-#include "core/EndAtOnce.h"
+#include "core/program/EndAtOnce.h"
 
 #include "tests/services/FakePort.h"
 

@@ -1,5 +1,5 @@
-#include "core/IniSettingsStore.h"
-#include "core/SettingsBurst.h"
+#include "core/settings/IniSettingsStore.h"
+#include "core/settings/SettingsBurst.h"
 
 #include "tests/support/TempProgramFolder.h"
 

@@ -1,6 +1,6 @@
 #include "core/ui/MessageView.h"
 
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/QuotedComma.h"
+#include "core/text/QuotedComma.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every string id that the program's sources name (as N_sid, or as the runs
 // of sidRun) must be in the string table in both languages, and no id may be
 // named in a way that this scan cannot see.
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/SystemClock.h"
+#include "core/program/SystemClock.h"
 
 #include <gtest/gtest.h>
 

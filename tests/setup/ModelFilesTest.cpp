@@ -1,6 +1,6 @@
 // Reading the model list and model files from the program folder.
 #include "core/DataModel.h"
-#include "core/ModelFiles.h"
+#include "core/setup/ModelFiles.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>

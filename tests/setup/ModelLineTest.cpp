@@ -1,8 +1,8 @@
 // How one line of a model file fills a unit's model tables: the fixed
 // columns and the rule that picks the half by language.
 #include "core/DataModel.h"
-#include "core/ModelFiles.h"
-#include "core/StringTable.h"
+#include "core/setup/ModelFiles.h"
+#include "core/text/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // they hold agrees with the rules that read them (status-lamp labels, the
 // items of each controller family, the input-type ranges, the defaults that
 // demonstration mode uses).
-#include "core/AnsiText.h"
+#include "core/text/AnsiText.h"
 #include "core/DataModel.h"
-#include "core/ModelFiles.h"
-#include "core/OptionFlags.h"
-#include "core/StringTable.h"
-#include "core/ValueFormat.h"
+#include "core/setup/ModelFiles.h"
+#include "core/poll/OptionFlags.h"
+#include "core/text/StringTable.h"
+#include "core/text/ValueFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The unit set-up dialog on an offscreen display.
-#include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/text/StringTable.h"
+#include "core/setup/UnitSetup.h"
 #include "core/ui/SubDisp_set.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

@@ -1,8 +1,8 @@
 // The unit set-up logic: settings keys and their defaults, the loading of the
 // configured units' model files, and the messages that end the program.
-#include "core/ModelFiles.h"
-#include "core/StringTable.h"
-#include "core/UnitSetup.h"
+#include "core/setup/ModelFiles.h"
+#include "core/text/StringTable.h"
+#include "core/setup/UnitSetup.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"

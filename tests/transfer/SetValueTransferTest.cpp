@@ -2,8 +2,8 @@
 // load unit files, with the writes that follow reaching the simulated units.
 #include "SimFixture.h"
 
-#include "core/CmdCode.h"
-#include "core/SettingsKeys.h"
+#include "core/poll/CmdCode.h"
+#include "core/settings/SettingsKeys.h"
 #include "transfer/SetValueTransfer.h"
 
 #include <QDir>

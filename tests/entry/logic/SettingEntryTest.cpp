@@ -1,8 +1,8 @@
 #include "EntryModel.h"
 #include "RecordingDialogs.h"
 
-#include "core/SettingsKeys.h"
-#include "core/StringTable.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/text/StringTable.h"
 #include "entry/SettingEntry.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

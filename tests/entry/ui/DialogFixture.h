@@ -4,7 +4,7 @@
 #include "EntryModel.h"
 #include "RecordingDialogs.h"
 
-#include "core/StringTable.h"
+#include "core/text/StringTable.h"
 #include "entry/SettingEntry.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

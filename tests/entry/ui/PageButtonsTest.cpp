@@ -2,9 +2,9 @@
 // click reads its page's lists, and the dialogs open modally over the window
 // and file the request at OK.
 #include "core/DataModel.h"
-#include "core/PollState.h"
-#include "core/StringTable.h"
-#include "core/ui/MainDisp.h"
+#include "core/poll/PollState.h"
+#include "core/text/StringTable.h"
+#include "app/MainDisp.h"
 #include "core/ui/MessageView.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/PageRefresh.h"

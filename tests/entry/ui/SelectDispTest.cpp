@@ -1,6 +1,6 @@
 #include "DialogFixture.h"
 
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 #include "entry/ui/OptionFrameBox.h"
 #include "entry/ui/Select2_Disp.h"
 #include "entry/ui/Select_Disp.h"

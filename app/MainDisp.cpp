@@ -1,0 +1,587 @@
+#include "app/MainDisp.h"
+
+#include "chart/ChartPropertyBag.h"
+#include "chart/ui/Korvel_ChartCtl.h"
+#include "core/setup/ChannelNameFile.h"
+#include "core/logging/CsvLogging.h"
+#include "core/DataModel.h"
+#include "core/poll/PollState.h"
+#include "core/poll/PortSetup.h"
+#include "core/program/ProgramEnd.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/settings/WindowSettings.h"
+#include "core/ui/ControlName.h"
+#include "core/ui/GuardedTimer.h"
+#include "core/ui/LoggingPage.h"
+#include "core/ui/MessageBoxes.h"
+#include "core/ui/MessageView.h"
+#include "core/ui/OpuningDisp.h"
+#include "core/ui/SubDisp_Alarm.h"
+#include "core/ui/SubDisp_Chname.h"
+#include "display/ui/MainDisplayPage.h"
+#include "display/ui/OneChannelPage.h"
+#include "display/ui/PageRefresh.h"
+#include "display/PenFeed.h"
+#include "display/ui/SettingPage.h"
+#include "display/ui/UnitSettingPage.h"
+#include "entry/SettingEntry.h"
+#include "entry/ui/EntryDialogHost.h"
+#include "entry/ui/EntryWiring.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <utility>
+
+namespace korvel {
+
+namespace {
+
+struct TimerDesign {
+    const char* name;
+    int intervalMs;
+    bool onAtLoad;
+};
+
+// Timer1 .. Timer7 as the window is designed.
+constexpr std::array<TimerDesign, TimerCount> TimerDesigns = {{
+    {"Timer1", 1, false},    // the sequencer
+    {"Timer2", 200, false},  // CSV logging tick
+    {"Timer3", 2000, false}, // hide of the key-operation boxes
+    {"Timer4", 1000, false}, // logging countdown
+    {"Timer5", 500, true},   // hide of the "Communication error" box
+    {"Timer6", 1000, false}, // communication-error recovery
+    {"Timer7", 1000, false}, // capture and print
+}};
+
+
+constexpr std::array<const char*, TimeoutMenuItems> TimeoutCaptions = {
+    "100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)",  "500 msec(&T)",
+    "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)",  "1000 msec(&P)",
+    "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
+
+QAction* namedAction(QMenu* menu, const char* name)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QMenu* namedMenu(QWidget* parent, const char* name)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
+                   const Strings& strings, MessageView& messages, const ProgramFolder& folder,
+                   const Clock& clock, EndRoutine endAtOnce, QWidget* parent)
+    : QMainWindow(parent), model_(model), poll_(poll), settings_(settings), strings_(strings),
+      messages_(messages), folder_(folder), endAtOnce_(std::move(endAtOnce)),
+      sstab1_(named<QTabWidget>(this, "SSTab1")), page0_(new MainDisplayPage),
+      page1_(new OneChannelPage), page2_(new SettingPage), page3_(new UnitSettingPage),
+      page4_(new LoggingPage), chart_(new Korvel_ChartCtl(model, settings, strings, messages, folder)),
+      logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_))
+{
+    page4_->forwardTo(*logging_);
+    setObjectName(QStringLiteral("MainDisp"));
+    chart_->setFocusAfterPicker(sstab1_);
+    for (QWidget* page : {static_cast<QWidget*>(page0_), static_cast<QWidget*>(page1_),
+                          static_cast<QWidget*>(page2_), static_cast<QWidget*>(page3_),
+                          static_cast<QWidget*>(page4_), static_cast<QWidget*>(chart_)})
+        sstab1_->addTab(page, QString());
+    setCentralWidget(sstab1_);
+    entryDialogs_ = std::make_unique<EntryDialogHost>(this, sstab1_);
+    entry_ = std::make_unique<SettingEntry>(model_, settings_, strings_, *this, *entryDialogs_);
+    entryDialogs_->attach(*entry_);
+    ConnectSettingEntry(*entry_, *page1_, *page2_, *page3_);
+    buildMenus();
+    buildStatusBar();
+    buildTimers();
+    refresh_ = std::make_unique<PageRefresh>(
+        model_, strings_, display_,
+        DisplayPages{sstab1_, page0_, page1_, page2_, page3_, mnuClear_},
+        [this] { feedPens(model_, strings_, *chart_); });
+    // The user's choice of page and of item; a choice made by code runs
+    // these only where it says so.
+    connect(sstab1_, &QTabWidget::currentChanged, this, [this] { refresh_->SSTab1_Click(); });
+    connect(page2_->Select_Command, &QComboBox::activated, this,
+            [this] { refresh_->Select_Command_Click(); });
+    // Room for all six page tabs and a page of 16 channels.
+    resize(1024, 768);
+}
+
+MainDisp::~MainDisp() = default;
+
+void MainDisp::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    mnuFile_ = namedMenu(this, "mnuFile");
+    mnuFilePrint_ = namedAction(mnuFile_, "mnuFilePrint");
+    mnuFile_->addSeparator();
+    mnuEnd_ = namedAction(mnuFile_, "mnuEnd");
+    connect(mnuEnd_, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
+
+    mnuSetting_ = namedMenu(this, "mnuSetting");
+    mnuCHname_ = namedAction(mnuSetting_, "mnuCHname");
+    mnuColor_ = namedAction(mnuSetting_, "mnuColor");
+    connect(mnuCHname_, &QAction::triggered, this, &MainDisp::mnuCHname_Click);
+    connect(mnuColor_, &QAction::triggered, this, &MainDisp::mnuColor_Click);
+    mnuClear_ = namedAction(mnuSetting_, "mnuClear");
+    mnuTime_ = namedMenu(this, "mnuTime");
+    mnuSetting_->addMenu(mnuTime_);
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < TimeoutMenuItems; ++i) {
+        QAction* item = mnuTime_->addAction(QString::fromLatin1(TimeoutCaptions[std::size_t(i)]));
+        item->setObjectName(arrayName("mnuTime1", i));
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] {
+            if (handlers_.mnuTime1_Click)
+                handlers_.mnuTime1_Click(i);
+        });
+        mnuTime1_[std::size_t(i)] = item;
+    }
+
+    mnuUser_ = namedMenu(this, "mnuUser");
+    mnuSave_ = namedMenu(this, "mnuSave");
+    mnuUser_->addMenu(mnuSave_);
+    mnuSave_CH_ = namedAction(mnuSave_, "mnuSave_CH");
+    mnuSave_ALL_ = namedAction(mnuSave_, "mnuSave_ALL");
+    mnuUser_->addSeparator();
+    numhyst_ = namedAction(mnuUser_, "numhyst");
+    connect(numhyst_, &QAction::triggered, this, [this] {
+        if (handlers_.numhyst_Click)
+            handlers_.numhyst_Click();
+    });
+
+    numhelp_ = namedMenu(this, "numhelp");
+    numhelp2_ = namedAction(numhelp_, "numhelp2");
+    numhelp_->addSeparator();
+    numabout_ = namedAction(numhelp_, "numabout");
+
+    for (QMenu* menu : {mnuFile_, mnuSetting_, mnuUser_, numhelp_})
+        bar->addMenu(menu);
+
+    using Handler = std::function<void()> MainDispHandlers::*;
+    const std::pair<QAction*, Handler> forwarded[] = {
+        {mnuFilePrint_, &MainDispHandlers::mnuFilePrint_Click},
+        {mnuClear_, &MainDispHandlers::mnuClear_Click},
+        {mnuSave_CH_, &MainDispHandlers::mnuSave_CH_Click},
+        {mnuSave_ALL_, &MainDispHandlers::mnuSave_ALL_Click},
+        {numhelp2_, &MainDispHandlers::numhelp2_Click},
+        {numabout_, &MainDispHandlers::numabout_Click},
+    };
+    for (const auto& entry : forwarded) {
+        const Handler handler = entry.second;
+        connect(entry.first, &QAction::triggered, this, [this, handler] {
+            if (handlers_.*handler)
+                (handlers_.*handler)();
+        });
+    }
+}
+
+void MainDisp::buildStatusBar()
+{
+    auto* bar = named<QStatusBar>(this, "StatusBar1");
+    bar->setSizeGripEnabled(false);
+    for (int p = 0; p < 3; ++p) {
+        panels_[std::size_t(p)] = named<QLabel>(bar, arrayName("StatusBar1", p + 1));
+        panels_[std::size_t(p)]->setFrameShape(QFrame::Panel);
+        panels_[std::size_t(p)]->setFrameShadow(QFrame::Sunken);
+    }
+    panels_[0]->setMinimumWidth(60);
+    panels_[1]->setMinimumWidth(160);
+    panels_[2]->setMinimumWidth(220);
+    // The "Communication error" box takes the bar's right half.
+    textReadmsg2_ = makeErrorBox(bar, "Text_readmsg2");
+    bar->addPermanentWidget(panels_[0]);
+    bar->addPermanentWidget(panels_[1]);
+    bar->addPermanentWidget(panels_[2], 1);
+    bar->addPermanentWidget(textReadmsg2_, 2);
+    setStatusBar(bar);
+    messages_.setStatusLabels(panels_[0], panels_[1], panels_[2]);
+}
+
+void MainDisp::buildTimers()
+{
+    for (int i = 0; i < TimerCount; ++i) {
+        auto* t = new GuardedTimer(this);
+        t->setObjectName(QString::fromLatin1(TimerDesigns[std::size_t(i)].name));
+        timers_[std::size_t(i)] = t;
+        setTimerInterval(MonitorTimer(i), TimerDesigns[std::size_t(i)].intervalMs);
+    }
+}
+
+void MainDisp::setHandlers(MainDispHandlers handlers)
+{
+    handlers_ = std::move(handlers);
+    for (int i = 0; i < TimerCount; ++i)
+        timers_[std::size_t(i)]->setHandler(handlers_.timers[std::size_t(i)]);
+}
+
+void MainDisp::setSplash(OpuningDisp* splash)
+{
+    splash_ = splash;
+}
+
+QAction* MainDisp::timeoutMenuItem(int index) const
+{
+    return index >= 0 && index < TimeoutMenuItems ? mnuTime1_[std::size_t(index)] : nullptr;
+}
+
+void MainDisp::Form_Load()
+{
+    comm_ = createSTDComm();
+    // Exchanges run with EventsCheck true; should one yield, the window's
+    // events are processed (the timers' guards keep the steps apart).
+    comm_->setYieldCallback([] { QCoreApplication::processEvents(); });
+    comm_->setMessageBoxCallback(
+        [this](const std::string& text) { messages_.messageBox(QString::fromStdString(text)); });
+    // Item codes are computed on demand (CmdCode); nothing to build.
+    fillLists();
+    poll_.PollChDone = 0;
+    poll_.PollPhase = 0;
+    setCaptions();
+    // The chart's saved data in the window holds only its extent: every
+    // property reads as its default.
+    chart_->UserControl_ReadProperties(ChartPropertyBag());
+    messages_.setParentWidget(this);
+    for (int i = 0; i < TimerCount; ++i)
+        setTimerEnabled(MonitorTimer(i), TimerDesigns[std::size_t(i)].onAtLoad);
+}
+
+void MainDisp::fillLists()
+{
+    for (QComboBox* list : {page0_->Cmb_ChNo, page1_->Cmb_VKDNo, page2_->Cmb_ChNo1,
+                            page3_->Cmb_ChNo2}) {
+        list->clear();
+        for (int u = 0; u <= model_.MaxUnitIndex; ++u)
+            list->addItem(QString::number(u));
+        list->setCurrentIndex(0);
+    }
+
+    // Channel names of unit 0 from the store's defaults; ChName.dat replaces them.
+    const int unit = page1_->Cmb_VKDNo->currentIndex();
+    page1_->Cmb_CHName->clear();
+    for (int ch = 1; ch <= model_.ChCountM1(unit) + 1; ++ch) {
+        const QString name = ChnameSetting(settings_, ch);
+        page1_->Cmb_CHName->addItem(name);
+        page2_->label_setdata[std::size_t(ch)]->setText(name);
+    }
+    page1_->Cmb_CHName->setCurrentIndex(0);
+
+    page2_->Select_Command->clear();
+    for (int i = 1; i <= 127; ++i)
+        page2_->Select_Command->addItem(model_.ItemName(0, i));
+    page2_->Select_Command->setCurrentIndex(0);
+    refresh_->Select_Command_Click();
+}
+
+void MainDisp::setCaptions()
+{
+    setWindowTitle(strings_.text(1_sid));
+    mnuFile_->setTitle(strings_.text(3_sid));
+    mnuFilePrint_->setText(strings_.text(34_sid));
+    mnuEnd_->setText(strings_.text(4_sid));
+    mnuSetting_->setTitle(strings_.text(5_sid));
+    mnuCHname_->setText(strings_.text(6_sid));
+    mnuColor_->setText(strings_.text(47_sid));
+    mnuClear_->setText(strings_.text(36_sid));
+    mnuTime_->setTitle(strings_.text(48_sid));
+    mnuUser_->setTitle(strings_.text(7_sid));
+    mnuSave_->setTitle(strings_.text(8_sid));
+    mnuSave_CH_->setText(strings_.text(9_sid));
+    mnuSave_ALL_->setText(strings_.text(10_sid));
+    numhyst_->setText(strings_.text(15_sid));
+    numhelp_->setTitle(strings_.text(11_sid));
+    numhelp2_->setText(strings_.text(12_sid));
+    numabout_->setText(strings_.text(13_sid));
+
+    constexpr std::array<int, PageCount> pageCaptions = {300_sid, 301_sid, 302_sid,
+                                                         299_sid, 304_sid, 303_sid};
+    for (int p = 0; p < PageCount; ++p)
+        sstab1_->setTabText(p, strings_.text(pageCaptions[std::size_t(p)]));
+
+    page0_->setCaptions(strings_);
+    page1_->setCaptions(strings_);
+    page2_->setCaptions(strings_);
+    page3_->setCaptions(strings_);
+    page4_->setCaptions(strings_);
+    textReadmsg2_->setText(strings_.text(451_sid));
+}
+
+void MainDisp::regRead()
+{
+    const WindowState state = readWindowState(settings_, model_.MaxUnitIndex);
+    {
+        const QSignalBlocker restoring(sstab1_);
+        sstab1_->setCurrentIndex(state.page);
+    }
+    page4_->Logging_time->setCurrentIndex(state.logCycle);
+    page4_->Check2->setChecked(state.continueSave);
+    for (int u = 0; u < state.unitLogged.size(); ++u)
+        page4_->Chk_VKD[std::size_t(u)]->setChecked(state.unitLogged[u]);
+    model_.AlarmColor1 = state.alarmColors[0];
+    model_.AlarmColor2 = state.alarmColors[1];
+    model_.AlarmColor3 = state.alarmColors[2];
+    model_.AlarmColor4 = state.alarmColors[3];
+    ReadChannelNameFile();
+}
+
+void MainDisp::system_init()
+{
+    chart_->system_init();
+}
+
+void MainDisp::ReadChannelNameFile()
+{
+    const ChannelNameRead read =
+        readChannelNames(model_, folder_, strings_, *this);
+    if (read == ChannelNameRead::Missing) {
+        endAtOnce_(1);
+        return;
+    }
+    if (read != ChannelNameRead::Complete)
+        return;
+
+    const int u = model_.CurViewUnit;
+    page1_->Cmb_CHName->clear();
+    for (int ch = 1; ch <= ChannelCount; ++ch) {
+        page0_->Frame_All[std::size_t(ch)]->setTitle(model_.ChannelName(u, ch));
+        page2_->label_setdata[std::size_t(ch)]->setText(model_.ChannelName(u, ch));
+    }
+    for (int ch = 1; ch <= model_.ChCountM1(u) + 1; ++ch)
+        page1_->Cmb_CHName->addItem(model_.ChannelName(u, ch));
+    page1_->Cmb_CHName->setCurrentIndex(0);
+}
+
+WindowState MainDisp::windowState() const
+{
+    WindowState state;
+    state.page = sstab1_->currentIndex();
+    state.logCycle = qMax(0, page4_->Logging_time->currentIndex());
+    state.continueSave = page4_->Check2->isChecked();
+    state.logFileName = page4_->Savename_text->text();
+    for (int u = 0; u <= model_.MaxUnitIndex; ++u)
+        state.unitLogged.append(page4_->Chk_VKD[std::size_t(u)]->isChecked());
+    state.alarmColors = {model_.AlarmColor1, model_.AlarmColor2, model_.AlarmColor3,
+                         model_.AlarmColor4};
+    return state;
+}
+
+bool MainDisp::Form_Unload()
+{
+    if (!confirmProgramEnd(settings_, *this, strings_, windowState()))
+        return true;
+    endAtOnce_(0);
+    return false;
+}
+
+void MainDisp::mnuCHname_Click()
+{
+    SubDisp_Chname dialog(model_, settings_, strings_, folder_, *this,
+                          [this] { ReadChannelNameFile(); }, this);
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MainDisp::mnuColor_Click()
+{
+    beep();
+    SubDisp_Alarm dialog(model_, settings_, strings_, *this, this);
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MainDisp::mnuEnd_Click()
+{
+    Form_Unload();
+}
+
+void MainDisp::closeEvent(QCloseEvent* event)
+{
+    if (Form_Unload())
+        event->ignore();
+    else
+        event->accept();
+}
+
+// ---- View ---------------------------------------------------------------
+
+void MainDisp::setStatusPanel(int panel, const QString& text)
+{
+    messages_.setStatusPanel(panel, text);
+}
+
+View::Answer MainDisp::messageBox(const QString& text, Buttons buttons, Icon icon,
+                                  const QString& title)
+{
+    return messages_.messageBox(text, buttons, icon, title);
+}
+
+void MainDisp::beep()
+{
+    messages_.beep();
+}
+
+// ---- MonitorView ----------------------------------------------------------
+
+void MainDisp::setCommErrorBoxVisible(bool visible)
+{
+    textReadmsg2_->setVisible(visible);
+}
+
+void MainDisp::setKeyOperationBoxesVisible(bool visible)
+{
+    page1_->Text_readmsg3->setVisible(visible);
+    page2_->Text_readmsg4->setVisible(visible);
+    page3_->Text_readmsg5->setVisible(visible);
+}
+
+void MainDisp::setChannelErrorMarkVisible(int ch, bool visible)
+{
+    if (ch >= 1 && ch <= ChannelCount)
+        page0_->Lbl_Error[std::size_t(ch)]->setVisible(visible);
+}
+
+GuardedTimer* MainDisp::timer(MonitorTimer t) const
+{
+    return timers_[std::size_t(t)];
+}
+
+void MainDisp::setTimerEnabled(MonitorTimer t, bool on)
+{
+    GuardedTimer* tm = timer(t);
+    if (!on)
+        tm->stop();
+    else if (!tm->isActive())
+        tm->start();
+}
+
+bool MainDisp::timerEnabled(MonitorTimer t) const
+{
+    return timer(t)->isActive();
+}
+
+void MainDisp::setTimerInterval(MonitorTimer t, int ms)
+{
+    GuardedTimer* tm = timer(t);
+    // The sequencer's 1 ms while the port is open asks for the precise timer.
+    const Qt::TimerType type = ms <= SequencerIntervalPortMs ? Qt::PreciseTimer : Qt::CoarseTimer;
+    if (tm->interval() == ms && tm->timerType() == type)
+        return; // a running timer is not restarted
+    const bool active = tm->isActive();
+    tm->stop();
+    tm->setTimerType(type);
+    tm->setInterval(ms);
+    if (active)
+        tm->start();
+}
+
+void MainDisp::checkTimeoutMenuItem(int index)
+{
+    if (QAction* item = timeoutMenuItem(index))
+        item->setChecked(true);
+}
+
+void MainDisp::showSerialSettingsDialog()
+{
+    if (handlers_.showSerialSettingsDialog)
+        handlers_.showSerialSettingsDialog();
+}
+
+void MainDisp::setProgressMaximum(int max)
+{
+    if (splash_)
+        splash_->setProgressMaximum(max);
+}
+
+void MainDisp::setProgressValue(int value)
+{
+    if (splash_)
+        splash_->setProgressValue(value);
+}
+
+void MainDisp::closeSplashAndShowMain()
+{
+    show();
+    raise();
+    activateWindow();
+    if (splash_) {
+        splash_->close();
+        splash_->deleteLater();
+        splash_ = nullptr;
+    }
+}
+
+void MainDisp::refreshPage()
+{
+    refresh_->SelectDispItem();
+}
+
+void MainDisp::setLogFileNameText(const QString& path)
+{
+    page4_->Savename_text->setText(path);
+}
+
+void MainDisp::setUnitLogBoxEnabled(int unit, bool enabled)
+{
+    if (unit < 0 || unit >= UnitCount)
+        return;
+    QCheckBox* box = page4_->Chk_VKD[std::size_t(unit)];
+    box->setEnabled(enabled);
+    if (!enabled)
+        box->setChecked(false);
+}
+
+bool MainDisp::unitLogBoxTicked(int unit) const
+{
+    return unit >= 0 && unit < UnitCount && page4_->Chk_VKD[std::size_t(unit)]->isChecked();
+}
+
+void MainDisp::hideUnitLogBoxesFrom(int firstUnit)
+{
+    for (int u = qMax(0, firstUnit); u < UnitCount; ++u)
+        page4_->Chk_VKD[std::size_t(u)]->hide();
+}
+
+void MainDisp::startLogging()
+{
+    logging_->Command1_Click(0);
+}
+
+QString MainDisp::defaultLogFileName() const
+{
+    return logging_->DefaultLogFileName();
+}
+
+void MainDisp::setChartMaxCh(int16_t value)
+{
+    chart_->setChartMaxCh(value);
+}
+
+bool MainDisp::chartRunSaved() const
+{
+    return chart_->ChartRunSaved != 0;
+}
+
+void MainDisp::chartAutoRun()
+{
+    chart_->auto_run();
+}
+
+} // namespace korvel

@@ -1,0 +1,220 @@
+#include "app/MonitorProgram.h"
+
+#include "core/logging/CsvLogging.h"
+#include "transfer/DataClear.h"
+#include "core/program/EndAtOnce.h"
+#include "core/program/HelpFile.h"
+#include "core/MonitorContext.h"
+#include "core/poll/PortSetup.h"
+#include "core/poll/Recovery.h"
+#include "core/poll/Sequencer.h"
+#include "app/MainDisp.h"
+#include "core/ui/OpuningDisp.h"
+#include "core/ui/SubDisp_About.h"
+#include "core/ui/SubDisp_History.h"
+#include "core/ui/SubDisp_comm.h"
+#include "core/ui/SubDisp_set.h"
+#include "core/ui/WindowPrinter.h"
+#include "display/ui/OneChannelPage.h"
+#include "transfer/ParamWriter.h"
+#include "transfer/Reread.h"
+#include "transfer/SetValueTransfer.h"
+#include "transfer/Setdata_read.h"
+#include "transfer/ui/SubDisp_AllSaveLoad.h"
+#include "transfer/ui/SubDisp_SaveLoad.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtGlobal>
+#include <exception>
+#include <utility>
+
+namespace korvel {
+
+MonitorProgram::MonitorProgram(SettingsStore& settings, const Strings& strings,
+                               const Clock& clock, ProgramFolder folder, EndAtOnce& endAtOnce,
+                               EndRoutine end)
+    : settings_(settings), strings_(strings), clock_(clock), folder_(std::move(folder)),
+      endAtOnce_(endAtOnce),
+      end_(end ? std::move(end) : EndRoutine([&endAtOnce](int code) { endAtOnce.now(code); })),
+      model_(std::make_unique<DataModel>()), poll_(std::make_unique<PollState>()),
+      messages_(strings), history_(*model_, settings, strings, clock, messages_),
+      alarms_(*model_, history_), serial_(*model_, choice_, settings),
+      unitSetup_(*model_, settings, strings, messages_, folder_),
+      start_(*model_, *poll_, folder_, clock, strings.language(), history_)
+{
+}
+
+MonitorProgram::~MonitorProgram()
+{
+    // The window's timers call into the parts below; they go first.
+    main_.reset();
+}
+
+void MonitorProgram::start()
+{
+    start_.Main(*this);
+}
+
+bool MonitorProgram::showUnitSetup()
+{
+    SubDisp_set dialog(unitSetup_, strings_, end_);
+    if (!dialog.load())
+        return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool MonitorProgram::showSerialSettings()
+{
+    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::ShutDown);
+    dialog.Form_Load();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MonitorProgram::showSerialSettingsAgain()
+{
+    // No unit answered: the splash goes before the dialog comes back, and
+    // without a main window on the screen yet the dialog stands in the
+    // middle of the screen rather than over a window nobody sees.
+    if (splash_) {
+        if (main_)
+            main_->setSplash(nullptr);
+        splash_->close();
+        delete splash_.data();
+    }
+    QWidget* owner = main_ && main_->isVisible() ? main_.get() : nullptr;
+    SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::KeepLoaded, owner);
+    dialog.Form_Load();
+    if (!owner) {
+        dialog.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = dialog.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            dialog.move(frame.topLeft());
+        }
+    }
+    dialog.exec();
+}
+
+void MonitorProgram::showSplash()
+{
+    auto* splash = new OpuningDisp(strings_);
+    splash_ = splash;
+    splash->showNow();
+}
+
+void MonitorProgram::loadMainWindow()
+{
+    main_ = std::make_unique<MainDisp>(*model_, *poll_, settings_, strings_, messages_, folder_,
+                                       clock_, end_);
+    main_->setSplash(splash_);
+    try {
+        main_->Form_Load();
+    } catch (const std::exception& e) {
+        // Without the library object there is nothing to monitor.
+        qCritical("%s", e.what());
+        end_(1);
+        return;
+    }
+    endAtOnce_.registerPort(&main_->VKD100Com());
+    endAtOnce_.registerTimerStop([this] {
+        for (MonitorTimer t : {MonitorTimer::Timer1, MonitorTimer::Timer2, MonitorTimer::Timer3,
+                               MonitorTimer::Timer4, MonitorTimer::Timer5, MonitorTimer::Timer6,
+                               MonitorTimer::Timer7})
+            main_->setTimerEnabled(t, false);
+    });
+
+    ctx_ = std::make_unique<MonitorContext>(MonitorContext{*model_, *poll_, main_->VKD100Com(),
+                                                           settings_, strings_, *main_, history_,
+                                                           alarms_});
+    port_ = std::make_unique<PortSetup>(*ctx_, choice_);
+    startupRead_ = std::make_unique<StartupRead>(*ctx_);
+    reread_ = std::make_unique<Reread>(*ctx_);
+    writer_ = std::make_unique<ParamWriter>(*ctx_);
+    sequencer_ =
+        std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
+    recovery_ = std::make_unique<Recovery>(*ctx_, sequencer_.get());
+    buildMenuCommands();
+
+    MainDispHandlers handlers;
+    handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };
+    handlers.timers[1] = [this] { main_->logging().Timer2_Timer(); };
+    handlers.timers[3] = [this] { main_->logging().Timer4_Timer(); };
+    handlers.timers[2] = [this] { sequencer_->Timer3_Timer(); };
+    handlers.timers[4] = [this] { sequencer_->Timer5_Timer(); };
+    handlers.timers[5] = [this] { recovery_->Timer6_Timer(); };
+    handlers.mnuTime1_Click = [this](int index) { port_->mnuTime1_Click(index); };
+    handlers.numhyst_Click = [this] { numhyst_Click(history_, strings_, main_.get()); };
+    handlers.showSerialSettingsDialog = [this] { showSerialSettingsAgain(); };
+    handlers.timers[6] = [this] { printer_->Timer7_Timer(); };
+    handlers.mnuFilePrint_Click = [this] { printer_->mnuFilePrint_Click(); };
+    handlers.mnuClear_Click = [this] {
+        dataClear_->mnuClear_Click(main_->oneChannelPage()->Cmb_VKDNo->currentIndex());
+    };
+    handlers.mnuSave_CH_Click = [this] { mnuSave_CH_Click(); };
+    handlers.mnuSave_ALL_Click = [this] { mnuSave_ALL_Click(); };
+    handlers.numhelp2_Click = [this] { numhelp2_Click(); };
+    handlers.numabout_Click = [this] { numabout_Click(); };
+    main_->setHandlers(std::move(handlers));
+}
+
+void MonitorProgram::buildMenuCommands()
+{
+    dataClear_ = std::make_unique<DataClear>(*ctx_, *reread_);
+    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, folder_.filePath(QStringLiteral("Setdata")));
+    printer_ = std::make_unique<WindowPrinter>(*main_, *main_, strings_,
+                                               WindowPrinter::dialogs(main_.get(), strings_));
+}
+
+void MonitorProgram::mnuSave_CH_Click()
+{
+    SubDisp_SaveLoad dialog(*model_, strings_, *setValues_, main_.get());
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void MonitorProgram::mnuSave_ALL_Click()
+{
+    SubDisp_AllSaveLoad dialog(*model_, strings_, *setValues_, main_.get());
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+// The help pages of the running language, in the desktop's browser.
+void MonitorProgram::numhelp2_Click()
+{
+    const QString path = folder_.filePath(HelpFileName(strings_.language()));
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        messages_.messageBox(strings_.text(924_sid) + QStringLiteral("\n") + path);
+}
+
+void MonitorProgram::numabout_Click()
+{
+    SubDisp_About dialog(strings_, messages_, main_.get());
+    dialog.exec();
+}
+
+void MonitorProgram::regRead()
+{
+    if (main_)
+        main_->regRead();
+}
+
+void MonitorProgram::system_init()
+{
+    if (main_)
+        main_->system_init();
+}
+
+void MonitorProgram::communicate()
+{
+    if (port_)
+        port_->communicate();
+}
+
+} // namespace korvel

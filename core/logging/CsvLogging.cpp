@@ -1,0 +1,268 @@
+#include "core/logging/CsvLogging.h"
+
+#include "core/DataModel.h"
+#include "core/logging/LogFileName.h"
+#include "core/settings/SettingsKeys.h"
+
+#include <QDir>
+#include <utility>
+
+namespace korvel {
+
+namespace {
+
+constexpr int32_t SecondsPerDay = 86400;
+
+} // namespace
+
+CsvLogging::CsvLogging(const DataModel& model, SettingsStore& settings, const Strings& strings,
+                       const Clock& clock, ProgramFolder folder, MonitorView& view,
+                       LoggingControls& controls)
+    : model_(model), settings_(settings), strings_(strings), clock_(clock),
+      folder_(std::move(folder)), view_(view), controls_(controls), rows_(model, strings, clock)
+{
+}
+
+void CsvLogging::Chk_VKD_Click(int unit)
+{
+    if (controls_.unitBoxTicked(unit))
+        ++tickCount_;
+    else if (tickCount_ > 0)
+        --tickCount_;
+    if (tickCount_ > MaxLoggedUnits && !tickGuard_) {
+        view_.messageBox(strings_.text(259_sid));
+        tickGuard_ = true;
+        // The untick runs this handler again and brings the count back.
+        controls_.setUnitBoxTicked(unit, false);
+        return;
+    }
+    tickGuard_ = false;
+}
+
+void CsvLogging::Command1_Click(int index)
+{
+    prepareFolders();
+    switch (index) {
+    case 0:
+        start();
+        break;
+    case 1:
+        stop();
+        break;
+    case 2:
+        browse();
+        break;
+    default:
+        break;
+    }
+}
+
+void CsvLogging::prepareFolders() const
+{
+    QDir::setCurrent(folder_.path());
+    // A folder that cannot be made is passed over: the write that needs it fails and says so.
+    makeLogFolders(folder_, clock_.now().date());
+}
+
+QString CsvLogging::DefaultLogFileName() const
+{
+    QDir::setCurrent(folder_.path());
+    return korvel::DefaultLogFileName(folder_, clock_.now());
+}
+
+QList<int> CsvLogging::loggedUnits() const
+{
+    QList<int> units;
+    for (int u = 0; u <= model_.MaxUnitIndex; ++u) {
+        if (model_.UnitPresent(u) != 0 && controls_.unitBoxTicked(u))
+            units.append(u);
+    }
+    return units;
+}
+
+void CsvLogging::start()
+{
+    // Only the start-up step can start again while logging runs (after the
+    // port was reopened): no question, no dialog, the file stays as it is.
+    if (view_.timerEnabled(MonitorTimer::Timer2))
+        return;
+    const QList<int> units = loggedUnits();
+    if (units.isEmpty()) {
+        view_.messageBox(strings_.text(679_sid));
+        return;
+    }
+    if (!settleFileName())
+        return;
+
+    settings_.set(SettingsSection, LogStartKey, QStringLiteral("1"));
+    view_.setStatusPanel(2, strings_.text(19_sid));
+    ScheduleLogging();
+    if (!writeHeadersAndRow(units).ok()) {
+        // Standby first: the panel never says "Logging" beside the failure.
+        standBy();
+        showWriteFailure();
+        return;
+    }
+    // The row of this second is written: the next is due one cycle on, also
+    // when that lies past midnight and the second of the day wraps below it.
+    logDone_ = 1;
+    logCountdown_ = logCycleSec_;
+    view_.setTimerEnabled(MonitorTimer::Timer4, true);
+    controls_.setStartControlsEnabled(false);
+    view_.setTimerEnabled(MonitorTimer::Timer2, true);
+}
+
+bool CsvLogging::settleFileName()
+{
+    const bool named = !controls_.fileNameText().isEmpty();
+    const bool append = controls_.continueSave();
+    if (named && append)
+        return true;
+    if (!named && append) {
+        controls_.setFileNameText(DefaultLogFileName());
+        return true;
+    }
+    if (named) {
+        const View::Answer answer = view_.messageBox(strings_.text(516_sid), View::Buttons::YesNo,
+                                                     View::Icon::Question);
+        if (answer == View::Answer::Yes)
+            return true;
+    }
+    view_.messageBox(strings_.text(508_sid));
+    return chooseFile();
+}
+
+bool CsvLogging::chooseFile()
+{
+    LogFileDialog dialog;
+    dialog.proposedName = DefaultLogFileName();
+    dialog.initialFolder = logRootFolder(folder_);
+    dialog.defaultSuffix = QStringLiteral("csv");
+    dialog.filter = QStringLiteral("*.csv");
+    const std::optional<QString> chosen = controls_.chooseLogFile(dialog);
+    QDir::setCurrent(folder_.path());
+    if (!chosen)
+        return false;
+    controls_.setFileNameText(*chosen);
+    return true;
+}
+
+WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
+{
+    const std::optional<QString> path = checkedLogPath(folder_, controls_.fileNameText());
+    if (!path)
+        return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
+    const AnsiText file(codePageFor(strings_.language()));
+    const QStringList headers = rows_.headerRows(units);
+    // A channel name the code page cannot hold (written while the program
+    // ran in the other language) becomes '?': the log goes on.
+    const WriteResult result =
+        controls_.continueSave()
+            ? file.appendLines(*path, headers, Flush::Disk, Substitution::QuestionMark)
+            : file.writeLines(*path, headers, Flush::Disk, Substitution::QuestionMark);
+    if (!result.ok())
+        return result;
+    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
+}
+
+WriteResult CsvLogging::appendRow(const QList<int>& units) const
+{
+    const std::optional<QString> path = checkedLogPath(folder_, controls_.fileNameText());
+    if (!path)
+        return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
+    return AnsiText(codePageFor(strings_.language()))
+        .appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
+}
+
+void CsvLogging::stop()
+{
+    if (!view_.timerEnabled(MonitorTimer::Timer2))
+        return;
+    view_.setTimerEnabled(MonitorTimer::Timer2, false);
+    view_.setTimerEnabled(MonitorTimer::Timer4, false);
+    settings_.set(SettingsSection, LogStartKey, QStringLiteral("0"));
+    view_.setStatusPanel(2, strings_.text(18_sid));
+    controls_.setStartControlsEnabled(true);
+}
+
+void CsvLogging::browse()
+{
+    chooseFile();
+}
+
+void CsvLogging::standBy()
+{
+    QDir::setCurrent(folder_.path());
+    view_.setTimerEnabled(MonitorTimer::Timer2, false);
+    view_.setTimerEnabled(MonitorTimer::Timer4, false);
+    settings_.set(SettingsSection, LogStartKey, QStringLiteral("0"));
+    view_.setStatusPanel(2, strings_.text(18_sid));
+    controls_.setStartControlsEnabled(true);
+}
+
+void CsvLogging::showWriteFailure()
+{
+    // Timers go on while the box is open: one box at a time.
+    if (failureBoxOpen_)
+        return;
+    failureBoxOpen_ = true;
+    view_.messageBox(strings_.text(555_sid));
+    failureBoxOpen_ = false;
+}
+
+int32_t CsvLogging::secondOfDay() const
+{
+    const QTime t = clock_.now().time();
+    return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+int32_t CsvLogging::dueAfter(int32_t now) const
+{
+    const int32_t next = now + logCycleSec_;
+    return next >= SecondsPerDay ? next - SecondsPerDay : next;
+}
+
+void CsvLogging::ScheduleLogging()
+{
+    const int position = controls_.cyclePosition();
+    if (position >= 0 && position < int(LogCycleTable.size())) {
+        logCycleSec_ = LogCycleTable[std::size_t(position)];
+    } else {
+        controls_.setCyclePosition(0);
+        logCycleSec_ = LogCycleTable[0];
+    }
+    logNowSec_ = secondOfDay();
+    logNextSec_ = dueAfter(logNowSec_);
+}
+
+void CsvLogging::Timer2_Timer()
+{
+    logNowSec_ = secondOfDay();
+    if (logNowSec_ < logNextSec_) {
+        logDone_ = 0;
+        return;
+    }
+    if (logDone_ != 0)
+        return;
+    logCountdown_ = logCycleSec_;
+    view_.setTimerEnabled(MonitorTimer::Timer4, true);
+    logNextSec_ = dueAfter(logNowSec_);
+    logDone_ = 1;
+    if (appendRow(loggedUnits()).ok())
+        return;
+    // Logging goes on; the next attempt comes one cycle later.
+    showWriteFailure();
+    ScheduleLogging();
+}
+
+void CsvLogging::Timer4_Timer()
+{
+    if (logCountdown_ > 0) {
+        --logCountdown_;
+    } else if (logDone_ == 1) {
+        logDone_ = 0;
+        view_.setTimerEnabled(MonitorTimer::Timer4, false);
+    }
+}
+
+} // namespace korvel

@@ -1,0 +1,87 @@
+// CSV logging of the process values of up to five units: the unit ticks, the
+// Start, Stop and Browse buttons, the row writer (Timer2, 200 ms) and the
+// cycle countdown (Timer4, 1 s). Each row is written by opening the file,
+// appending and closing it, so another program may read the log meanwhile.
+// The state "log_start" survives the end, and the next start resumes.
+#pragma once
+
+#include "core/text/AnsiText.h"
+#include "core/logging/CsvLogRows.h"
+#include "core/logging/LoggingControls.h"
+#include "core/MonitorView.h"
+#include "core/ProgramFolder.h"
+
+#include <QList>
+#include <array>
+#include <cstdint>
+
+namespace korvel {
+
+struct DataModel;
+
+inline constexpr int MaxLoggedUnits = 5;
+// Seconds of the cycle by position in Logging_time.
+inline constexpr std::array<int16_t, 12> LogCycleTable = {10,  15,  20,  30,   60,   120,
+                                                          300, 600, 900, 1200, 1800, 3600};
+
+class CsvLogging {
+public:
+    CsvLogging(const DataModel& model, SettingsStore& settings, const Strings& strings,
+               const Clock& clock, ProgramFolder folder, MonitorView& view,
+               LoggingControls& controls);
+
+    // Chk_VKD(unit) changed, by the user or by the program.
+    void Chk_VKD_Click(int unit);
+    // Command1(0) Start, (1) Stop, (2) Browse.
+    void Command1_Click(int index);
+    void Timer2_Timer(); // the row writer
+    void Timer4_Timer(); // the cycle countdown
+
+    // Also makes the program folder current.
+    QString DefaultLogFileName() const;
+    // The cycle from Logging_time and the second at which the next row is due.
+    void ScheduleLogging();
+
+    int16_t TickCount() const { return tickCount_; }
+    int16_t LogCycleSec() const { return logCycleSec_; }
+    int32_t LogNextSec() const { return logNextSec_; }
+    int16_t LogDone() const { return logDone_; }
+    int16_t LogCountdown() const { return logCountdown_; }
+
+private:
+    void start();
+    void stop();
+    void browse();
+    // What every button does first: the program folder current, this month's folders made.
+    void prepareFolders() const;
+    // The name of the file from Savename_text and Check2; false when the dialog was cancelled.
+    bool settleFileName();
+    bool chooseFile();
+    QList<int> loggedUnits() const;
+    WriteResult writeHeadersAndRow(const QList<int>& units) const;
+    WriteResult appendRow(const QList<int>& units) const;
+    void standBy();
+    void showWriteFailure();
+    int32_t secondOfDay() const;
+    int32_t dueAfter(int32_t now) const;
+
+    const DataModel& model_;
+    SettingsStore& settings_;
+    const Strings& strings_;
+    const Clock& clock_;
+    ProgramFolder folder_;
+    MonitorView& view_;
+    LoggingControls& controls_;
+    CsvLogRows rows_;
+
+    int16_t tickCount_ = 0;
+    bool tickGuard_ = false;
+    int16_t logCycleSec_ = LogCycleTable[0];
+    int32_t logNowSec_ = 0;
+    int32_t logNextSec_ = 0;
+    int16_t logDone_ = 0;
+    int16_t logCountdown_ = 0;
+    bool failureBoxOpen_ = false;
+};
+
+} // namespace korvel

@@ -1,0 +1,10 @@
+#include "core/program/ProgramVersion.h"
+
+namespace korvel {
+
+QString ProgramVersion()
+{
+    return QStringLiteral(MONITOR_VERSION);
+}
+
+} // namespace korvel

@@ -1,0 +1,33 @@
+// ChName.dat, the display names of every channel of every unit: one line per
+// channel, unit-major (line 16 u + ch - 1), each name in double quotes,
+// 1520 lines for all 95 units whatever the configuration.
+#pragma once
+
+#include "core/text/AnsiText.h"
+#include "core/Services.h"
+
+namespace korvel {
+
+struct DataModel;
+class ProgramFolder;
+
+inline const QString ChannelNameFileName = QStringLiteral("ChName.dat");
+
+enum class ChannelNameRead {
+    Complete, // all 1520 names read
+    Missing,  // no file: the message has been shown, the program must end
+    Stopped,  // unreadable, or a line too short or missing: the names read so far stay
+};
+
+// Reads the names into ChannelName and ChannelNameEdit. A line loses its first
+// and last character, whatever they are. A file that ends early gives the
+// channels it lacks their default names ("Ch" and two digits).
+ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
+                                 const Strings& strings, View& view);
+
+// Writes every name of ChannelNameEdit, all 95 units, each in double quotes.
+// The file is written beside the old one and renamed over it: on a failure
+// the old file stays as it was.
+WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language);
+
+} // namespace korvel
