@@ -3,23 +3,25 @@
 // auto-tuning, the controller's own request, or a write that asks for one.
 #pragma once
 
+#include "core/RereadSteps.h"
+
 #include <cstdint>
 
 namespace korvel {
 
 struct MonitorContext;
 
-class Reread {
+class Reread : public RereadSteps {
 public:
     explicit Reread(MonitorContext& ctx);
 
     // Channel (ReqUnit, ReqCh) when its ChReread is -1; clears ChReread and
     // RereadAfterWrite. A unit or channel outside the configured ones (the
     // unit itself, channel 0, included) reads nothing and clears the flags.
-    void ReadPara_setflg();
+    void ReadPara_setflg() override;
     // Every enabled channel of RereadUnit while its UnitReread is -1; clears
     // UnitReread and RereadAfterWrite.
-    void ReadPara_allsetflg();
+    void ReadPara_allsetflg() override;
     // After the data clear of CurViewUnit: every enabled channel's status,
     // option and second status words, then items 1..191; the family-2
     // decimal points again from the settings store. Sets no flag.

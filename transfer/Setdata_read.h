@@ -3,6 +3,7 @@
 // channel; in demonstration mode the same data from the model tables.
 #pragma once
 
+#include "core/StartupReadStep.h"
 #include "transfer/DecimalPoint.h"
 
 namespace korvel {
@@ -12,12 +13,12 @@ struct MonitorContext;
 // The fixed data word that opens the units' special read ("P" to item "0000").
 inline constexpr const char* SpecialReadAccessCode = "A55A";
 
-class StartupRead {
+class StartupRead : public StartupReadStep {
 public:
     explicit StartupRead(MonitorContext& ctx);
 
     // Sequencer state 0, once per run; moves the splash's progress bar.
-    void Setdata_read();
+    void Setdata_read() override;
 
 private:
     void readChannels(int u, int& progress);

@@ -7,13 +7,13 @@
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
 #include "core/ParamWrites.h"
+#include "core/RereadSteps.h"
+#include "core/StartupReadStep.h"
 #include "core/poll/PhaseTable.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/settings/SettingNumber.h"
 #include "core/settings/SettingsKeys.h"
-#include "transfer/Reread.h"
-#include "transfer/Setdata_read.h"
 #include "korvel/STDComm.h"
 
 #include <climits>
@@ -50,8 +50,8 @@ void eventsCheckOn(_STDComm& comm)
 
 } // namespace
 
-Sequencer::Sequencer(MonitorContext& ctx, PortSetup& port, StartupRead& startup, Reread& reread,
-                     ParamWrites* writes)
+Sequencer::Sequencer(MonitorContext& ctx, PortSetup& port, StartupReadStep& startup,
+                     RereadSteps& reread, ParamWrites* writes)
     : ctx_(ctx), port_(port), startup_(startup), reread_(reread), writes_(writes)
 {
 }

@@ -10,14 +10,14 @@ namespace korvel {
 
 struct MonitorContext;
 class PortSetup;
-class StartupRead;
-class Reread;
+class StartupReadStep;
+class RereadSteps;
 class ParamWrites;
 
 class Sequencer {
 public:
     // writes may be null: states 4 to 6 then write nothing.
-    Sequencer(MonitorContext& ctx, PortSetup& port, StartupRead& startup, Reread& reread,
+    Sequencer(MonitorContext& ctx, PortSetup& port, StartupReadStep& startup, RereadSteps& reread,
               ParamWrites* writes = nullptr);
 
     // The tick of Timer1. A tick that comes while a step is under way (inside
@@ -50,8 +50,8 @@ private:
 
     MonitorContext& ctx_;
     PortSetup& port_;
-    StartupRead& startup_;
-    Reread& reread_;
+    StartupReadStep& startup_;
+    RereadSteps& reread_;
     ParamWrites* writes_;
     bool stepRunning_ = false;
 };
