@@ -38,7 +38,7 @@ Scan scanSources()
         QStringLiteral("\\b[sS]trings_?\\s*(\\.|->)\\s*text\\s*\\(\\s*\\d+\\s*[,)]"));
 
     Scan scan;
-    for (const char* sub : {"core", "transfer", "display", "entry", "chart"}) {
+    for (const char* sub : {"core", "transfer", "display", "entry", "chart", "app"}) {
         const QString dir = QStringLiteral(MONITOR_SOURCE_DIR) + u'/' + QLatin1String(sub);
         QDirIterator it(dir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                         QDirIterator::Subdirectories);
