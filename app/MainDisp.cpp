@@ -1,17 +1,17 @@
 #include "app/MainDisp.h"
 
+#include "app/MainMenus.h"
+#include "app/MainTimers.h"
 #include "chart/ChartPropertyBag.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/setup/ChannelNameFile.h"
 #include "core/logging/CsvLogging.h"
 #include "core/DataModel.h"
 #include "core/poll/PollState.h"
-#include "core/poll/PortSetup.h"
 #include "core/program/ProgramEnd.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/WindowSettings.h"
 #include "core/ui/ControlName.h"
-#include "core/ui/GuardedTimer.h"
 #include "core/ui/LoggingPage.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/MessageView.h"
@@ -28,62 +28,18 @@
 #include "entry/ui/EntryDialogHost.h"
 #include "entry/ui/EntryWiring.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <utility>
 
 namespace korvel {
-
-namespace {
-
-struct TimerDesign {
-    const char* name;
-    int intervalMs;
-    bool onAtLoad;
-};
-
-// Timer1 .. Timer7 as the window is designed.
-constexpr std::array<TimerDesign, TimerCount> TimerDesigns = {{
-    {"Timer1", 1, false},    // the sequencer
-    {"Timer2", 200, false},  // CSV logging tick
-    {"Timer3", 2000, false}, // hide of the key-operation boxes
-    {"Timer4", 1000, false}, // logging countdown
-    {"Timer5", 500, true},   // hide of the "Communication error" box
-    {"Timer6", 1000, false}, // communication-error recovery
-    {"Timer7", 1000, false}, // capture and print
-}};
-
-
-constexpr std::array<const char*, TimeoutMenuItems> TimeoutCaptions = {
-    "100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)",  "500 msec(&T)",
-    "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)",  "1000 msec(&P)",
-    "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
-
-QAction* namedAction(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QMenu* namedMenu(QWidget* parent, const char* name)
-{
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
-} // namespace
 
 MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
                    const Strings& strings, MessageView& messages, const ProgramFolder& folder,
@@ -107,12 +63,15 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     entry_ = std::make_unique<SettingEntry>(model_, settings_, strings_, *this, *entryDialogs_);
     entryDialogs_->attach(*entry_);
     ConnectSettingEntry(*entry_, *page1_, *page2_, *page3_);
-    buildMenus();
+    menus_ = std::make_unique<MainMenus>(*this, handlers_);
+    connect(menus_->mnuEnd(), &QAction::triggered, this, &MainDisp::mnuEnd_Click);
+    connect(menus_->mnuCHname(), &QAction::triggered, this, &MainDisp::mnuCHname_Click);
+    connect(menus_->mnuColor(), &QAction::triggered, this, &MainDisp::mnuColor_Click);
     buildStatusBar();
-    buildTimers();
+    timers_ = std::make_unique<MainTimers>(this);
     refresh_ = std::make_unique<PageRefresh>(
         model_, strings_, display_,
-        DisplayPages{sstab1_, page0_, page1_, page2_, page3_, mnuClear_},
+        DisplayPages{sstab1_, page0_, page1_, page2_, page3_, menus_->mnuClear()},
         [this] { feedPens(model_, strings_, *chart_); });
     // The user's choice of page and of item; a choice made by code runs
     // these only where it says so.
@@ -124,75 +83,6 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
 }
 
 MainDisp::~MainDisp() = default;
-
-void MainDisp::buildMenus()
-{
-    QMenuBar* bar = menuBar();
-    mnuFile_ = namedMenu(this, "mnuFile");
-    mnuFilePrint_ = namedAction(mnuFile_, "mnuFilePrint");
-    mnuFile_->addSeparator();
-    mnuEnd_ = namedAction(mnuFile_, "mnuEnd");
-    connect(mnuEnd_, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
-
-    mnuSetting_ = namedMenu(this, "mnuSetting");
-    mnuCHname_ = namedAction(mnuSetting_, "mnuCHname");
-    mnuColor_ = namedAction(mnuSetting_, "mnuColor");
-    connect(mnuCHname_, &QAction::triggered, this, &MainDisp::mnuCHname_Click);
-    connect(mnuColor_, &QAction::triggered, this, &MainDisp::mnuColor_Click);
-    mnuClear_ = namedAction(mnuSetting_, "mnuClear");
-    mnuTime_ = namedMenu(this, "mnuTime");
-    mnuSetting_->addMenu(mnuTime_);
-    auto* group = new QActionGroup(this);
-    group->setExclusive(true);
-    for (int i = 0; i < TimeoutMenuItems; ++i) {
-        QAction* item = mnuTime_->addAction(QString::fromLatin1(TimeoutCaptions[std::size_t(i)]));
-        item->setObjectName(arrayName("mnuTime1", i));
-        item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] {
-            if (handlers_.mnuTime1_Click)
-                handlers_.mnuTime1_Click(i);
-        });
-        mnuTime1_[std::size_t(i)] = item;
-    }
-
-    mnuUser_ = namedMenu(this, "mnuUser");
-    mnuSave_ = namedMenu(this, "mnuSave");
-    mnuUser_->addMenu(mnuSave_);
-    mnuSave_CH_ = namedAction(mnuSave_, "mnuSave_CH");
-    mnuSave_ALL_ = namedAction(mnuSave_, "mnuSave_ALL");
-    mnuUser_->addSeparator();
-    numhyst_ = namedAction(mnuUser_, "numhyst");
-    connect(numhyst_, &QAction::triggered, this, [this] {
-        if (handlers_.numhyst_Click)
-            handlers_.numhyst_Click();
-    });
-
-    numhelp_ = namedMenu(this, "numhelp");
-    numhelp2_ = namedAction(numhelp_, "numhelp2");
-    numhelp_->addSeparator();
-    numabout_ = namedAction(numhelp_, "numabout");
-
-    for (QMenu* menu : {mnuFile_, mnuSetting_, mnuUser_, numhelp_})
-        bar->addMenu(menu);
-
-    using Handler = std::function<void()> MainDispHandlers::*;
-    const std::pair<QAction*, Handler> forwarded[] = {
-        {mnuFilePrint_, &MainDispHandlers::mnuFilePrint_Click},
-        {mnuClear_, &MainDispHandlers::mnuClear_Click},
-        {mnuSave_CH_, &MainDispHandlers::mnuSave_CH_Click},
-        {mnuSave_ALL_, &MainDispHandlers::mnuSave_ALL_Click},
-        {numhelp2_, &MainDispHandlers::numhelp2_Click},
-        {numabout_, &MainDispHandlers::numabout_Click},
-    };
-    for (const auto& entry : forwarded) {
-        const Handler handler = entry.second;
-        connect(entry.first, &QAction::triggered, this, [this, handler] {
-            if (handlers_.*handler)
-                (handlers_.*handler)();
-        });
-    }
-}
 
 void MainDisp::buildStatusBar()
 {
@@ -216,21 +106,10 @@ void MainDisp::buildStatusBar()
     messages_.setStatusLabels(panels_[0], panels_[1], panels_[2]);
 }
 
-void MainDisp::buildTimers()
-{
-    for (int i = 0; i < TimerCount; ++i) {
-        auto* t = new GuardedTimer(this);
-        t->setObjectName(QString::fromLatin1(TimerDesigns[std::size_t(i)].name));
-        timers_[std::size_t(i)] = t;
-        setTimerInterval(MonitorTimer(i), TimerDesigns[std::size_t(i)].intervalMs);
-    }
-}
-
 void MainDisp::setHandlers(MainDispHandlers handlers)
 {
     handlers_ = std::move(handlers);
-    for (int i = 0; i < TimerCount; ++i)
-        timers_[std::size_t(i)]->setHandler(handlers_.timers[std::size_t(i)]);
+    timers_->setHandlers(handlers_.timers);
 }
 
 void MainDisp::setSplash(OpuningDisp* splash)
@@ -240,7 +119,7 @@ void MainDisp::setSplash(OpuningDisp* splash)
 
 QAction* MainDisp::timeoutMenuItem(int index) const
 {
-    return index >= 0 && index < TimeoutMenuItems ? mnuTime1_[std::size_t(index)] : nullptr;
+    return menus_->timeoutMenuItem(index);
 }
 
 void MainDisp::Form_Load()
@@ -260,8 +139,7 @@ void MainDisp::Form_Load()
     // property reads as its default.
     chart_->UserControl_ReadProperties(ChartPropertyBag());
     messages_.setParentWidget(this);
-    for (int i = 0; i < TimerCount; ++i)
-        setTimerEnabled(MonitorTimer(i), TimerDesigns[std::size_t(i)].onAtLoad);
+    timers_->enableAsLoaded();
 }
 
 void MainDisp::fillLists()
@@ -294,22 +172,7 @@ void MainDisp::fillLists()
 void MainDisp::setCaptions()
 {
     setWindowTitle(strings_.text(1_sid));
-    mnuFile_->setTitle(strings_.text(3_sid));
-    mnuFilePrint_->setText(strings_.text(34_sid));
-    mnuEnd_->setText(strings_.text(4_sid));
-    mnuSetting_->setTitle(strings_.text(5_sid));
-    mnuCHname_->setText(strings_.text(6_sid));
-    mnuColor_->setText(strings_.text(47_sid));
-    mnuClear_->setText(strings_.text(36_sid));
-    mnuTime_->setTitle(strings_.text(48_sid));
-    mnuUser_->setTitle(strings_.text(7_sid));
-    mnuSave_->setTitle(strings_.text(8_sid));
-    mnuSave_CH_->setText(strings_.text(9_sid));
-    mnuSave_ALL_->setText(strings_.text(10_sid));
-    numhyst_->setText(strings_.text(15_sid));
-    numhelp_->setTitle(strings_.text(11_sid));
-    numhelp2_->setText(strings_.text(12_sid));
-    numabout_->setText(strings_.text(13_sid));
+    menus_->setCaptions(strings_);
 
     constexpr std::array<int, PageCount> pageCaptions = {300_sid, 301_sid, 302_sid,
                                                          299_sid, 304_sid, 303_sid};
@@ -458,44 +321,24 @@ void MainDisp::setChannelErrorMarkVisible(int ch, bool visible)
         page0_->Lbl_Error[std::size_t(ch)]->setVisible(visible);
 }
 
-GuardedTimer* MainDisp::timer(MonitorTimer t) const
-{
-    return timers_[std::size_t(t)];
-}
-
 void MainDisp::setTimerEnabled(MonitorTimer t, bool on)
 {
-    GuardedTimer* tm = timer(t);
-    if (!on)
-        tm->stop();
-    else if (!tm->isActive())
-        tm->start();
+    timers_->setEnabled(t, on);
 }
 
 bool MainDisp::timerEnabled(MonitorTimer t) const
 {
-    return timer(t)->isActive();
+    return timers_->enabled(t);
 }
 
 void MainDisp::setTimerInterval(MonitorTimer t, int ms)
 {
-    GuardedTimer* tm = timer(t);
-    // The sequencer's 1 ms while the port is open asks for the precise timer.
-    const Qt::TimerType type = ms <= SequencerIntervalPortMs ? Qt::PreciseTimer : Qt::CoarseTimer;
-    if (tm->interval() == ms && tm->timerType() == type)
-        return; // a running timer is not restarted
-    const bool active = tm->isActive();
-    tm->stop();
-    tm->setTimerType(type);
-    tm->setInterval(ms);
-    if (active)
-        tm->start();
+    timers_->setInterval(t, ms);
 }
 
 void MainDisp::checkTimeoutMenuItem(int index)
 {
-    if (QAction* item = timeoutMenuItem(index))
-        item->setChecked(true);
+    menus_->checkTimeoutMenuItem(index);
 }
 
 void MainDisp::showSerialSettingsDialog()

@@ -4,6 +4,7 @@
 // other parts do the work through the MonitorView it implements.
 #pragma once
 
+#include "app/MainDispHandlers.h"
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
 #include "display/DisplayState.h"
@@ -18,7 +19,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QTabWidget;
 
 namespace korvel {
@@ -27,10 +27,11 @@ struct DataModel;
 struct PollState;
 struct WindowState;
 class CsvLogging;
-class GuardedTimer;
 class Korvel_ChartCtl;
 class LoggingPage;
 class MainDisplayPage;
+class MainMenus;
+class MainTimers;
 class EntryDialogHost;
 class MessageView;
 class OneChannelPage;
@@ -39,24 +40,6 @@ class PageRefresh;
 class SettingPage;
 class SettingEntry;
 class UnitSettingPage;
-
-inline constexpr int TimerCount = 7;
-inline constexpr int TimeoutMenuItems = 14;
-
-// What the window's timers and menu entries run; an entry left empty does
-// nothing (its action comes with a later part of the program).
-struct MainDispHandlers {
-    std::array<std::function<void()>, TimerCount> timers; // Timer1 .. Timer7
-    std::function<void(int)> mnuTime1_Click;
-    std::function<void()> numhyst_Click;
-    std::function<void()> showSerialSettingsDialog;
-    std::function<void()> mnuFilePrint_Click;
-    std::function<void()> mnuClear_Click;
-    std::function<void()> mnuSave_CH_Click;
-    std::function<void()> mnuSave_ALL_Click;
-    std::function<void()> numhelp2_Click;
-    std::function<void()> numabout_Click;
-};
 
 class MainDisp : public QMainWindow, public MonitorView {
     Q_OBJECT
@@ -141,13 +124,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildMenus();
     void buildStatusBar();
-    void buildTimers();
     void fillLists();
     void setCaptions();
     WindowState windowState() const;
-    GuardedTimer* timer(MonitorTimer t) const;
 
     DataModel& model_;
     PollState& poll_;
@@ -174,25 +154,8 @@ private:
     std::unique_ptr<SettingEntry> entry_;
     std::array<QLabel*, 3> panels_{};
     QLineEdit* textReadmsg2_ = nullptr;
-    std::array<GuardedTimer*, TimerCount> timers_{};
-
-    QMenu* mnuFile_ = nullptr;
-    QMenu* mnuSetting_ = nullptr;
-    QMenu* mnuTime_ = nullptr;
-    QMenu* mnuUser_ = nullptr;
-    QMenu* mnuSave_ = nullptr;
-    QMenu* numhelp_ = nullptr;
-    QAction* mnuFilePrint_ = nullptr;
-    QAction* mnuEnd_ = nullptr;
-    QAction* mnuCHname_ = nullptr;
-    QAction* mnuColor_ = nullptr;
-    QAction* mnuClear_ = nullptr;
-    std::array<QAction*, TimeoutMenuItems> mnuTime1_{};
-    QAction* mnuSave_CH_ = nullptr;
-    QAction* mnuSave_ALL_ = nullptr;
-    QAction* numhyst_ = nullptr;
-    QAction* numhelp2_ = nullptr;
-    QAction* numabout_ = nullptr;
+    std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<MainTimers> timers_;
 };
 
 } // namespace korvel
