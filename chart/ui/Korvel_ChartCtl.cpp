@@ -309,12 +309,27 @@ void Korvel_ChartCtl::system_init()
 
 // ---- Settings file ------------------------------------------------------------
 
-void Korvel_ChartCtl::writeRecords(std::initializer_list<ChartSettingsFile::Record> records)
+ChartSettings Korvel_ChartCtl::inMemory() const
+{
+    ChartSettings s = file_;
+    s.ChartPenSelSaved = PenSel_;
+    s.ChartRunSaved = plot_.ChartRunning;
+    return s;
+}
+
+void Korvel_ChartCtl::writeRecords(const std::vector<ChartSettingsFile::Record>& records)
 {
     // The setting in memory and on screen stands; the user learns that it
     // will not survive a restart.
-    if (!chartFile_.write(records))
+    if (!chartFile_.write(inMemory(), records))
         view_.messageBox(text(980_sid));
+}
+
+void Korvel_ChartCtl::writeYLimits()
+{
+    // Always the pair: a crossed pair on the disk would bring back both
+    // defaults at the next start.
+    writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}, {ChartRecord::YLow, 4, file_.ChartYLow}});
 }
 
 // ---- Scales -----------------------------------------------------------------
@@ -383,7 +398,7 @@ void Korvel_ChartCtl::updSH_Change()
         sh_->setText(QString::number(YHighInt));
     YHighInt = roundToInt16(TextNumber(sh_->text()));
     file_.ChartYHigh = YHighInt;
-    writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}});
+    writeYLimits();
     canvas_->clear();
     ScaleSet();
 }
@@ -396,7 +411,7 @@ void Korvel_ChartCtl::updSL_Change()
         sl_->setText(QString::number(YLowInt));
     YLowInt = roundToInt16(TextNumber(sl_->text()));
     file_.ChartYLow = YLowInt;
-    writeRecords({{ChartRecord::YLow, 4, file_.ChartYLow}});
+    writeYLimits();
     canvas_->clear();
     ScaleSet();
 }
@@ -406,12 +421,11 @@ void Korvel_ChartCtl::storeYLimit(bool high, int value)
     if (high) {
         setYScaleHigh(QString::number(value));
         file_.ChartYHigh = value;
-        writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}});
     } else {
         setYScaleLow(QString::number(value));
         file_.ChartYLow = value;
-        writeRecords({{ChartRecord::YLow, 4, file_.ChartYLow}});
     }
+    writeYLimits();
 }
 
 Setting3_Disp* Korvel_ChartCtl::yLimitDialog() const
@@ -762,8 +776,7 @@ void Korvel_ChartCtl::cmdSelend_Click()
         records.push_back({ChartRecord::PenColor1 + p - 1, 4, file_.PenColor[std::size_t(p - 1)]});
         records.push_back({ChartRecord::PenSel1 + p - 1, 2, PenSel_[std::size_t(p - 1)]});
     }
-    if (!chartFile_.write(records))
-        view_.messageBox(text(980_sid));
+    writeRecords(records);
     text_color_ref();
 }
 
