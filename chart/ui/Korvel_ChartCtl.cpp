@@ -604,23 +604,28 @@ void Korvel_ChartCtl::setRunControlsEnabled(bool on)
 
 void Korvel_ChartCtl::cmdRUN_Click()
 {
+    bool started = false;
     if (plot_.ChartRunning == 0) {
         if (!somePenOn()) {
             view_.messageBox(text(714_sid));
         } else {
             setCharttime(roundToInt32(TextNumber(chartitv_->text()) * 1000));
-            timChart_->start();
             plot_.start();
-            writeRecords({{ChartRecord::Running, 2, 1}});
             showState(21_sid);
             view_.setStatusPanel(3, text(21_sid));
             setRunControlsEnabled(false);
             canvas_->clear();
             ScaleSet();
             cmdRUN_->setEnabled(false);
+            timChart_->start();
+            started = true;
         }
     }
     timChart_Timer();
+    // Last: the plot timer goes on while a failure box is open, so the run
+    // and its first sample must be in place before one can show.
+    if (started)
+        writeRecords({{ChartRecord::Running, 2, 1}});
 }
 
 void Korvel_ChartCtl::auto_run()

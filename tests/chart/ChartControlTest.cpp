@@ -365,6 +365,34 @@ TEST_F(ChartControlTest, LimitStepStoresBothLimits)
     EXPECT_EQ(record(84), 250);
 }
 
+TEST_F(ChartControlTest, StartIsSetUpBeforeAFailedWriteIsReported)
+{
+    pensOn({1});
+    load();
+    chart->picCanbus()->setFixedSize(9002, 400); // neighbouring columns on different pixels
+    chart->setPvCaption(1, QStringLiteral("100"));
+    ASSERT_TRUE(QFile::remove(chartFile()));
+    ASSERT_TRUE(QDir().mkdir(chartFile())); // the file can no longer be written
+    bool setUp = false;
+    int column = -1;
+    view.whileNextBoxOpen([&] {
+        setUp = !child<QWidget>("frmXScale")->isEnabled() && !child<QWidget>("cmdRUN")->isEnabled() &&
+                chart->findChild<QTimer*>("timChart")->isActive() && chart->plot().ChartArmed == -1;
+        column = chart->plot().ChartX;
+        chart->timChart_Timer(); // the plot timer fires while the box is open
+    });
+    chart->cmdRUN_Click();
+    EXPECT_EQ(boxTexts(), QStringList{strings.text(980)});
+    EXPECT_TRUE(setUp);
+    EXPECT_EQ(column, 0) << "the first sample is drawn before the box";
+    EXPECT_TRUE(chart->running());
+    EXPECT_EQ(chart->plot().ChartX, 1);
+    const QColor red = colorFromValue(0xFF);
+    EXPECT_EQ(pixel(0, 2850), red);
+    EXPECT_EQ(pixel(1, 2850), red);
+    EXPECT_EQ(labelText("lblMsg"), QStringLiteral("Chart run"));
+}
+
 TEST_F(ChartControlTest, SixthUnitIsRefused)
 {
     load(8);
