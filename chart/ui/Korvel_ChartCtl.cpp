@@ -321,8 +321,13 @@ void Korvel_ChartCtl::writeRecords(const std::vector<ChartSettingsFile::Record>&
 {
     // The setting in memory and on screen stands; the user learns that it
     // will not survive a restart.
-    if (!chartFile_.write(inMemory(), records))
+    if (!chartFile_.write(inMemory(), records)) {
+        // A held arrow repeats on while the box is open, a failing write and
+        // a cleared canvas at each step.
+        for (SpinLabel* spin : {chartitv_, sh_, sl_, div_})
+            spin->stopRepeat();
         view_.messageBox(text(980_sid));
+    }
 }
 
 void Korvel_ChartCtl::writeYLimits()

@@ -393,6 +393,31 @@ TEST_F(ChartControlTest, StartIsSetUpBeforeAFailedWriteIsReported)
     EXPECT_EQ(labelText("lblMsg"), QStringLiteral("Chart run"));
 }
 
+TEST_F(ChartControlTest, HeldSpinArrowStopsAtAFailedWrite)
+{
+    load();
+    ASSERT_TRUE(QFile::remove(chartFile()));
+    ASSERT_TRUE(QDir().mkdir(chartFile())); // the file can no longer be written
+    struct Case {
+        const char* arrow;
+        const char* label;
+        const char* after; // one step only
+    } cases[] = {{"UpDown1_up", "Lbl_Y", "5"}, {"updSH_down", "lblSH", "350"}};
+    for (const Case& c : cases) {
+        view.clear();
+        QToolButton* arrow = child<QToolButton>(QString::fromLatin1(c.arrow));
+        bool held = true;
+        view.whileNextBoxOpen([&] { held = arrow->isDown(); });
+        QTest::mousePress(arrow, Qt::LeftButton);
+        // The arrow repeats while held; its first step fails to write.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.boxes().isEmpty(); }, 5000)) << c.arrow;
+        EXPECT_FALSE(held) << c.arrow << ": the repeat goes on behind the box";
+        QTest::mouseRelease(arrow, Qt::LeftButton);
+        EXPECT_EQ(labelText(QString::fromLatin1(c.label)), QString::fromLatin1(c.after)) << c.arrow;
+        EXPECT_EQ(view.boxes().size(), 1) << c.arrow;
+    }
+}
+
 TEST_F(ChartControlTest, SixthUnitIsRefused)
 {
     load(8);
