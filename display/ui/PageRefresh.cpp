@@ -171,8 +171,7 @@ void PageRefresh::rebuild(SyncPage page, int u)
         break;
     }
     case SyncPage::Setting: {
-        for (int i = 1; i <= n && i <= ChannelCount; ++i)
-            setCaption(pages_.setting->label_setdata[std::size_t(i)], model_.ChannelName(u, i));
+        captionSettingRows(u, n);
         QComboBox* items = pages_.setting->Select_Command;
         items->clear();
         for (int p = 1; p <= LastListedItem; ++p)
@@ -185,6 +184,19 @@ void PageRefresh::rebuild(SyncPage page, int u)
     case SyncPage::Unit:
         break;
     }
+}
+
+void PageRefresh::captionSettingNames()
+{
+    const int u = pages_.setting->Cmb_ChNo1->currentIndex();
+    if (u >= 0 && u <= model_.MaxUnitIndex)
+        captionSettingRows(u, ChannelCount);
+}
+
+void PageRefresh::captionSettingRows(int u, int channels)
+{
+    for (int i = 1; i <= channels && i <= ChannelCount; ++i)
+        setCaption(pages_.setting->label_setdata[std::size_t(i)], model_.ChannelName(u, i));
 }
 
 void PageRefresh::armMain()
