@@ -60,6 +60,8 @@ UnitSettingPage::UnitSettingPage(QWidget* parent)
     Lbl_VKDVal[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setText(QStringLiteral("%"));
     auto* cf = new QHBoxLayout;
+    // The "%" stands clear of the value box's border.
+    cf->setSpacing(6);
     cf->addWidget(Lbl_VKDVal[0]);
     cf->addWidget(Label7);
     cf->addStretch();
