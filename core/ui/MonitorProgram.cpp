@@ -166,7 +166,8 @@ void MonitorProgram::loadMainWindow()
 void MonitorProgram::buildMenuCommands()
 {
     dataClear_ = std::make_unique<DataClear>(*ctx_, *reread_);
-    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, folder_.filePath(QStringLiteral("Setdata")));
+    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, *sequencer_,
+                                                    folder_.filePath(QStringLiteral("Setdata")));
     printer_ = std::make_unique<WindowPrinter>(*main_, *main_, strings_,
                                                WindowPrinter::dialogs(main_.get(), strings_));
 }

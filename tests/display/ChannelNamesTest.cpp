@@ -12,6 +12,7 @@
 #include "core/ui/SubDisp_Chname.h"
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
+#include "display/ui/SettingPage.h"
 #include "tests/frame/ModalDriver.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -332,6 +334,44 @@ TEST_F(NameMenuTest, MenuEntriesOpenTheDialogsAndOkRenamesTheWindowsChannels)
     window.findChild<QAction*>("mnuColor")->trigger();
     EXPECT_TRUE(colours.finished());
     EXPECT_EQ(colours.seen(), QStringList{"SubDisp_Alarm"});
+}
+
+TEST_F(NameMenuTest, OkCaptionsTheSettingRowsWithTheNamesOfTheSettingPagesOwnUnit)
+{
+    model->MaxUnitIndex = 3;
+    model->ChCountM1(0) = 3;
+    model->ChCountM1(3) = 3;
+    MainDisp window(*model, poll, settings, strings, messages, program.folder(), clock, [](int) {});
+    window.Form_Load();
+    window.regRead();
+    // The main page shows unit 0, the setting page unit 3.
+    window.refreshPage();
+    window.SSTab1()->setCurrentIndex(2);
+    window.settingPage()->Cmb_ChNo1->setCurrentIndex(3);
+    window.refreshPage();
+    ASSERT_EQ(model->CurViewUnit, 0);
+    ASSERT_NE(model->ChannelName(0, 2), "Kiln");
+
+    ModalDriver driver;
+    driver
+        .then("SubDisp_Chname",
+              [](QWidget* w) {
+                  auto* units = w->findChild<QComboBox*>("Cmb_ChNo3");
+                  units->setCurrentIndex(3);
+                  emit units->activated(3);
+                  w->findChild<QLineEdit*>("ChName1_2")->setText(QStringLiteral("Kiln"));
+                  ModalDriver::click(w, "Command1");
+              })
+        .thenAnswer(QMessageBox::Ok);
+    window.findChild<QAction*>("mnuCHname")->trigger();
+    ASSERT_TRUE(driver.finished());
+
+    const auto& rows = window.settingPage()->label_setdata;
+    EXPECT_EQ(rows[2]->text(), "Kiln");
+    EXPECT_EQ(rows[1]->text(), model->ChannelName(3, 1));
+    window.refreshPage();
+    EXPECT_EQ(rows[2]->text(), "Kiln") << "beside unit 3's values";
+    EXPECT_EQ(window.mainDisplayPage()->Frame_All[2]->title(), model->ChannelName(0, 2));
 }
 
 } // namespace

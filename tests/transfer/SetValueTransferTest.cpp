@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace korvel::test {
 namespace {
 
@@ -70,7 +72,7 @@ protected:
     QTemporaryDir dir;
     QString folder = dir.filePath("Setdata");
     ScriptedFiles files;
-    SetValueTransfer transfer{ctx, writer, folder};
+    SetValueTransfer transfer{ctx, writer, seq, folder};
 };
 
 TEST_F(SetValueTransferTest, ChannelSaveThenLoadIntoAnotherChannelIsWritten)
@@ -296,6 +298,69 @@ TEST_F(SetValueTransferTest, UnitLoadGoesToTheChannelsConnectedNowAndIsWrittenAt
     EXPECT_EQ(view.panel(3), "");
     EXPECT_EQ(writer.BatchLoadToggle, 0);
     EXPECT_EQ(model.SeqState, 1) << "the sequencer is not involved";
+}
+
+TEST_F(SetValueTransferTest, UnitLoadJudgesEveryItemByItsOwnChannelWhateverRunsInsideABox)
+{
+    // Unit 0 is loaded. At the poll cursor a key operation on unit 1 has
+    // just ended, so a poll step would file unit 1's re-read in the mailbox;
+    // both are of family 2, which keeps the decimal point (item 26) itself.
+    configure({{0, 2, 1, 1}, {1, 2, 1, 1}});
+    valid(0, {68, 5, 26});
+    startMonitor();
+    stage(0, 1, 0);
+    model.Param(0, 1, 68) = 1;
+    model.Param(0, 1, 5) = 55;
+    model.Param(0, 1, 26) = 2;
+    useFile(file("unit.dat"));
+    transfer.saveUnit(0, files);
+    model.Param(1, 1, 26) = 3;
+    bus.setProbeAnswer(1, 1, sim::Probe::Write, {sim::ProbeAnswer::Kind::Nak, '3'});
+
+    // The write of the input type is refused; the history line it writes
+    // raises a box, inside which something else runs.
+    struct Row {
+        const char* what;
+        std::function<void()> insideTheBox;
+    };
+    const Row rows[] = {
+        {"a tick of the sequencer", [&] { seq.Timer1_Timer(); }},
+        {"another request filed", [&] {
+             model.ReqUnit = 1;
+             model.ReqCh = 1;
+         }},
+    };
+    for (const Row& r : rows) {
+        for (int k = 0; k < OptionFlagCount; ++k) {
+            model.OptionFlag(0, 1, k) = "1";
+            model.OptionFlag(1, 1, k) = "0";
+        }
+        model.DecimalPoint(0, 1) = 0;
+        model.DecimalPoint(1, 1) = 0;
+        settings.set(SettingsSection, "Decimalpoint002", "0");
+        model.SeqState = 1;
+        poll.PollUnit = 1;
+        poll.PollCh = 1;
+        poll.ChKeyOp(1, 1) = -1;
+        sim::Fault refused = sim::FaultAt(sim::Target::Write, 0, 1, 68, sim::Action::Nak, '2');
+        refused.times = 1;
+        bus.clearFaults();
+        bus.addFault(refused);
+        history.lines.clear();
+        history.onLine = r.insideTheBox;
+        takeRequests();
+        useFile(file("unit.dat"));
+        transfer.loadUnit(0, files);
+        history.onLine = nullptr;
+
+        EXPECT_EQ(history.lines, (std::vector<HistoryLine>{{"NAK", 0, 1, 0}})) << r.what;
+        EXPECT_EQ(requests(), (std::vector<Req>{Write(0, 1, "0044", "0001"), Write(0, 1, "0005", "0037")}))
+            << r.what << ": heating/cooling by its own channel's options, and no poll in between";
+        EXPECT_EQ(model.DecimalPoint(0, 1), 2) << r.what;
+        EXPECT_EQ(model.DecimalPoint(1, 1), 0) << r.what;
+        EXPECT_EQ(settings.get(SettingsSection, "Decimalpoint002", "none"), "2") << r.what;
+    }
+    EXPECT_FALSE(seq.stepRunning());
 }
 
 TEST_F(SetValueTransferTest, UnitLoadRefusals)
