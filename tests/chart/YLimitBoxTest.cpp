@@ -66,4 +66,17 @@ TEST_F(YLimitBoxTest, TabAndBacktabLeaveTheBox)
     }
 }
 
+
+TEST_F(YLimitBoxTest, EscapeClosesTheDialogAsCancelDoes)
+{
+    Setting3_Disp* d = openHigh();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(d->Disp_setdata3, Qt::Key_5);
+    QTest::keyClick(d->Disp_setdata3, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chart->yLimitDialog(), nullptr);
+    EXPECT_EQ(chart->YHighInt, 400);
+}
+
 } // namespace
