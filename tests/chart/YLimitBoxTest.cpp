@@ -66,7 +66,6 @@ TEST_F(YLimitBoxTest, TabAndBacktabLeaveTheBox)
     }
 }
 
-
 TEST_F(YLimitBoxTest, EscapeClosesTheDialogAsCancelDoes)
 {
     Setting3_Disp* d = openHigh();
