@@ -71,7 +71,7 @@ QString generalText(float v)
 }
 
 // Item 10: a symmetric range from the span of the input (items 24, 25) and
-// the per mille of item 4, in display units.
+// the percentage of item 4, in display units.
 void itemTenLimits(const DataModel& m, int unit, int ch, EntryLimits& limits)
 {
     const auto P = [&](int n) { return m.Param(unit, ch, n); };
