@@ -103,11 +103,7 @@ void CsvLogging::start()
         showWriteFailure();
         return;
     }
-    // The row of this second is written: the next is due one cycle on, also
-    // when that lies past midnight and the second of the day wraps below it.
-    logDone_ = 1;
-    logCountdown_ = logCycleSec_;
-    view_.setTimerEnabled(MonitorTimer::Timer4, true);
+    armNextRow();
     controls_.setStartControlsEnabled(false);
     view_.setTimerEnabled(MonitorTimer::Timer2, true);
 }
@@ -210,10 +206,17 @@ void CsvLogging::showWriteFailure()
     failureBoxOpen_ = false;
 }
 
-int32_t CsvLogging::secondOfDay() const
+int32_t CsvLogging::secondOfDay(const QDateTime& now)
 {
-    const QTime t = clock_.now().time();
+    const QTime t = now.time();
     return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+qint64 CsvLogging::wallSecond(const QDateTime& now)
+{
+    // Date and time as the clock shows them: the end of daylight saving sets
+    // them back although the instant goes on.
+    return now.date().toJulianDay() * SecondsPerDay + secondOfDay(now);
 }
 
 int32_t CsvLogging::dueAfter(int32_t now) const
@@ -231,28 +234,47 @@ void CsvLogging::ScheduleLogging()
         controls_.setCyclePosition(0);
         logCycleSec_ = LogCycleTable[0];
     }
-    logNowSec_ = secondOfDay();
+    const QDateTime now = clock_.now();
+    logNowSec_ = secondOfDay(now);
     logNextSec_ = dueAfter(logNowSec_);
+    lastWallSecond_ = wallSecond(now);
 }
 
 void CsvLogging::Timer2_Timer()
 {
-    logNowSec_ = secondOfDay();
+    const QDateTime now = clock_.now();
+    logNowSec_ = secondOfDay(now);
+    // A clock set back by more than a cycle would hold every row until the
+    // old due second came round again: the next row is due one cycle from now.
+    const qint64 wall = wallSecond(now);
+    const bool setBack = wall < lastWallSecond_ - logCycleSec_;
+    lastWallSecond_ = wall;
+    if (setBack) {
+        armNextRow();
+        return;
+    }
     if (logNowSec_ < logNextSec_) {
         logDone_ = 0;
         return;
     }
     if (logDone_ != 0)
         return;
-    logCountdown_ = logCycleSec_;
-    view_.setTimerEnabled(MonitorTimer::Timer4, true);
-    logNextSec_ = dueAfter(logNowSec_);
-    logDone_ = 1;
+    armNextRow();
     if (appendRow(loggedUnits()).ok())
         return;
     // Logging goes on; the next attempt comes one cycle later.
     showWriteFailure();
     ScheduleLogging();
+}
+
+void CsvLogging::armNextRow()
+{
+    // Due one cycle after this second, also when that lies past midnight and
+    // the second of the day wraps below it: the done marker holds until then.
+    logCountdown_ = logCycleSec_;
+    view_.setTimerEnabled(MonitorTimer::Timer4, true);
+    logNextSec_ = dueAfter(logNowSec_);
+    logDone_ = 1;
 }
 
 void CsvLogging::Timer4_Timer()

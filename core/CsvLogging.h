@@ -62,8 +62,12 @@ private:
     WriteResult appendRow(const QList<int>& units) const;
     void standBy();
     void showWriteFailure();
-    int32_t secondOfDay() const;
+    static int32_t secondOfDay(const QDateTime& now);
+    static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;
+    // The next row one cycle after this second: after a row, or after the
+    // clock was set back.
+    void armNextRow();
 
     const DataModel& model_;
     SettingsStore& settings_;
@@ -79,6 +83,7 @@ private:
     int16_t logCycleSec_ = LogCycleTable[0];
     int32_t logNowSec_ = 0;
     int32_t logNextSec_ = 0;
+    qint64 lastWallSecond_ = 0; // the clock at the last look, to see it set back
     int16_t logDone_ = 0;
     int16_t logCountdown_ = 0;
     bool failureBoxOpen_ = false;

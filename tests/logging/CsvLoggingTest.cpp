@@ -328,6 +328,51 @@ TEST_F(CsvLoggingTest, RowsFallAtTheCycleBoundaries)
     EXPECT_TRUE(view.plain.boxes().isEmpty());
 }
 
+struct SetBackCase {
+    const char* what;
+    QDateTime start;
+    int position;
+    int before;       // seconds run before the clock is set
+    QDateTime setTo;
+    int after;        // seconds run after
+    QStringList rows;
+};
+
+// A clock set back by more than a cycle (by hand, or at the end of daylight
+// saving) re-arms the next row one cycle from the new time; a smaller step
+// keeps the old due second.
+TEST_F(CsvLoggingTest, ClockSetBackReArmsTheNextRow)
+{
+    const auto at = [](int d, int h, int mi, int s) { return QDateTime(QDate(2026, 3, d), QTime(h, mi, s)); };
+    const SetBackCase cases[] = {
+        {"an hour back, 10 s", at(2, 10, 0, 0), 0, 15, at(2, 9, 0, 3), 25,
+         {"2026/03/02 10:00:00", "2026/03/02 10:00:10", "2026/03/02 09:00:13", "2026/03/02 09:00:23"}},
+        {"an hour back, 20 min", at(2, 11, 0, 0), 9, 60, at(2, 10, 1, 0), 2405,
+         {"2026/03/02 11:00:00", "2026/03/02 10:21:00", "2026/03/02 10:41:00"}},
+        {"back over midnight", at(2, 0, 0, 30), 0, 5, at(1, 23, 59, 0), 25,
+         {"2026/03/02 00:00:30", "2026/03/01 23:59:10", "2026/03/01 23:59:20"}},
+        {"back to just before midnight", at(2, 12, 0, 0), 0, 5, at(1, 23, 59, 55), 21,
+         {"2026/03/02 12:00:00", "2026/03/02 00:00:05", "2026/03/02 00:00:15"}},
+        {"less than a cycle back", at(2, 13, 0, 0), 4, 5, at(2, 12, 59, 35), 90,
+         {"2026/03/02 13:00:00", "2026/03/02 13:01:00"}},
+    };
+    tick({0});
+    for (const SetBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(c.start);
+        controls.position = c.position;
+        controls.name.clear();
+        start();
+        const QString path = controls.name; // named by the start: one file per case
+        run(c.before);
+        clock.set(c.setTo);
+        run(c.after);
+        EXPECT_EQ(rowStamps(path), c.rows);
+        stop();
+    }
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+}
+
 TEST_F(CsvLoggingTest, NoCycleChosenMeansTenSeconds)
 {
     controls.position = -1;
