@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <utility>
 
 namespace korvel {
@@ -125,10 +126,31 @@ bool CsvLogging::settleFileName()
             return true;
     }
     view_.messageBox(strings_.text(508_sid));
-    return chooseFile();
+    return chooseNewFile();
 }
 
-bool CsvLogging::chooseFile()
+bool CsvLogging::chooseNewFile()
+{
+    // The file is started afresh: one that exists loses its rows only when
+    // the user says so.
+    for (;;) {
+        const std::optional<QString> chosen = askForFile();
+        if (!chosen)
+            return false;
+        if (QFileInfo(*chosen).isFile()) {
+            const View::Answer answer = view_.messageBox(
+                strings_.text(516_sid), View::Buttons::YesNoCancel, View::Icon::Question);
+            if (answer == View::Answer::No)
+                continue;
+            if (answer != View::Answer::Yes)
+                return false;
+        }
+        controls_.setFileNameText(*chosen);
+        return true;
+    }
+}
+
+std::optional<QString> CsvLogging::askForFile()
 {
     LogFileDialog dialog;
     dialog.proposedName = DefaultLogFileName();
@@ -137,10 +159,7 @@ bool CsvLogging::chooseFile()
     dialog.filter = QStringLiteral("*.csv");
     const std::optional<QString> chosen = controls_.chooseLogFile(dialog);
     QDir::setCurrent(folder_.path());
-    if (!chosen)
-        return false;
-    controls_.setFileNameText(*chosen);
-    return true;
+    return chosen;
 }
 
 WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
@@ -183,7 +202,8 @@ void CsvLogging::stop()
 
 void CsvLogging::browse()
 {
-    chooseFile();
+    if (const std::optional<QString> chosen = askForFile())
+        controls_.setFileNameText(*chosen);
 }
 
 void CsvLogging::standBy()

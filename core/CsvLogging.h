@@ -14,6 +14,7 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace korvel {
 
@@ -56,7 +57,11 @@ private:
     void prepareFolders() const;
     // The name of the file from Savename_text and Check2; false when the dialog was cancelled.
     bool settleFileName();
-    bool chooseFile();
+    // The dialog for a file to start afresh, asking before an existing one is
+    // overwritten; false when cancelled.
+    bool chooseNewFile();
+    // The file dialog's path, or nothing when it was cancelled.
+    std::optional<QString> askForFile();
     QList<int> loggedUnits() const;
     WriteResult writeHeadersAndRow(const QList<int>& units) const;
     WriteResult appendRow(const QList<int>& units) const;

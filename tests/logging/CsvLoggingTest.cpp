@@ -190,6 +190,79 @@ TEST_F(CsvLoggingTest, NewFileNameIsSettledByQuestionAndDialog)
     }
 }
 
+struct ExistingChoice {
+    const char* what;
+    QList<Answer> answers;                    // to "will be overwritten", one per existing file chosen
+    QList<std::optional<QString>> dialogs;    // the file dialog's answers (relative to the folder)
+    std::optional<QString> started;           // the file logged to, or nothing in standby
+};
+
+// With "Continue to save data" off, a file chosen in the dialog that exists
+// is overwritten only after the question: Yes starts it afresh, No goes back
+// to the dialog, Cancel stays in standby.
+TEST_F(CsvLoggingTest, ExistingFileChosenForANewLogIsOverwrittenOnlyOnYes)
+{
+    const QString overwrite = QStringLiteral("The file currently indicated will be overwritten. Is this OK?");
+    const QString designate = QStringLiteral("Designate a new file name.");
+    const QString existing = QStringLiteral("existing.csv");
+    const QString fresh = QStringLiteral("fresh.csv");
+    const ExistingChoice cases[] = {
+        {"yes", {Answer::Yes}, {existing}, existing},
+        {"no, then a new file", {Answer::No}, {existing, fresh}, fresh},
+        {"no, then the dialog cancelled", {Answer::No}, {existing, std::nullopt}, std::nullopt},
+        {"no twice, then yes", {Answer::No, Answer::No, Answer::Yes}, {existing, existing, existing}, existing},
+        {"cancel", {Answer::Cancel}, {existing}, std::nullopt},
+    };
+    const QByteArray old = "\"old\",\"row\",\r\n";
+    controls.append = false;
+    tick({0});
+    for (const ExistingChoice& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(program.filePath(existing));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old);
+        }
+        QFile::remove(program.filePath(fresh));
+        view.plain.clear();
+        settings.clearWrites();
+        controls.dialogs.clear();
+        controls.name.clear();
+        controls.dialogScript.clear();
+        for (const std::optional<QString>& d : c.dialogs)
+            controls.dialogScript.append(d ? std::optional(program.filePath(*d)) : std::nullopt);
+        view.plain.scriptAnswers({Answer::Ok}); // "Designate a new file name."
+        for (Answer a : c.answers)
+            view.plain.scriptAnswers({a});
+        logging->Command1_Click(0);
+
+        QStringList expectedBoxes{designate};
+        for (qsizetype i = 0; i < c.answers.size(); ++i)
+            expectedBoxes.append(overwrite);
+        EXPECT_EQ(boxTexts(), expectedBoxes);
+        for (const RecordingView::Box& b : view.plain.boxes().mid(1)) {
+            EXPECT_EQ(b.buttons, View::Buttons::YesNoCancel);
+            EXPECT_EQ(b.icon, View::Icon::Question);
+        }
+        EXPECT_EQ(controls.dialogs.size(), c.dialogs.size());
+        EXPECT_EQ(view.timerEnabled(MonitorTimer::Timer2), c.started.has_value());
+        if (!c.started) {
+            EXPECT_EQ(fileBytes(program.filePath(existing)), old) << "the old rows stay";
+            EXPECT_TRUE(controls.name.isEmpty());
+            EXPECT_TRUE(settings.writes().isEmpty());
+            EXPECT_TRUE(view.plain.panelLog().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(controls.name, program.filePath(*c.started));
+        const QStringList lines = logLines(program.filePath(*c.started));
+        ASSERT_EQ(lines.size(), 3) << "a new file: headers and one row";
+        EXPECT_EQ(lines[0], QStringLiteral("\"Process variable data\",\"VKD-100 instrument number \",0,\"\",\"\""));
+        if (*c.started != existing)
+            EXPECT_EQ(fileBytes(program.filePath(existing)), old) << "the old rows stay";
+        stop();
+    }
+}
+
 TEST_F(CsvLoggingTest, BrowseSetsTheNameAndCancelKeepsIt)
 {
     controls.name = QStringLiteral("/before.csv");
