@@ -257,8 +257,9 @@ TEST_F(CsvLoggingTest, ExistingFileChosenForANewLogIsOverwrittenOnlyOnYes)
         const QStringList lines = logLines(program.filePath(*c.started));
         ASSERT_EQ(lines.size(), 3) << "a new file: headers and one row";
         EXPECT_EQ(lines[0], QStringLiteral("\"Process variable data\",\"VKD-100 instrument number \",0,\"\",\"\""));
-        if (*c.started != existing)
+        if (*c.started != existing) {
             EXPECT_EQ(fileBytes(program.filePath(existing)), old) << "the old rows stay";
+        }
         stop();
     }
 }
