@@ -14,6 +14,20 @@ namespace {
 
 constexpr int32_t SecondsPerDay = 86400;
 
+// The message names the cause where it is known; otherwise the likeliest one,
+// another program holding the file.
+int writeFailureId(FileStatus status)
+{
+    switch (status) {
+    case FileStatus::NoSpace:
+        return 940_sid;
+    case FileStatus::PermissionDenied:
+        return 941_sid;
+    default:
+        return 555_sid;
+    }
+}
+
 } // namespace
 
 CsvLogging::CsvLogging(const DataModel& model, SettingsStore& settings, const Strings& strings,
@@ -98,10 +112,11 @@ void CsvLogging::start()
     settings_.set(SettingsSection, LogStartKey, QStringLiteral("1"));
     view_.setStatusPanel(2, strings_.text(19_sid));
     ScheduleLogging();
-    if (!writeHeadersAndRow(units).ok()) {
+    const WriteResult written = writeHeadersAndRow(units);
+    if (!written.ok()) {
         // Standby first: the panel never says "Logging" beside the failure.
         standBy();
-        showWriteFailure();
+        showWriteFailure(written.status);
         return;
     }
     armNextRow();
@@ -216,13 +231,13 @@ void CsvLogging::standBy()
     controls_.setStartControlsEnabled(true);
 }
 
-void CsvLogging::showWriteFailure()
+void CsvLogging::showWriteFailure(FileStatus status)
 {
     // Timers go on while the box is open: one box at a time.
     if (failureBoxOpen_)
         return;
     failureBoxOpen_ = true;
-    view_.messageBox(strings_.text(555_sid));
+    view_.messageBox(strings_.text(writeFailureId(status)));
     failureBoxOpen_ = false;
 }
 
@@ -280,10 +295,11 @@ void CsvLogging::Timer2_Timer()
     if (logDone_ != 0)
         return;
     armNextRow();
-    if (appendRow(loggedUnits()).ok())
+    const WriteResult written = appendRow(loggedUnits());
+    if (written.ok())
         return;
     // Logging goes on; the next attempt comes one cycle later.
-    showWriteFailure();
+    showWriteFailure(written.status);
     ScheduleLogging();
 }
 

@@ -66,7 +66,7 @@ private:
     WriteResult writeHeadersAndRow(const QList<int>& units) const;
     WriteResult appendRow(const QList<int>& units) const;
     void standBy();
-    void showWriteFailure();
+    void showWriteFailure(FileStatus status);
     static int32_t secondOfDay(const QDateTime& now);
     static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;

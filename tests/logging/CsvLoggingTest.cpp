@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace korvel::test {
 namespace {
 
@@ -312,24 +314,77 @@ TEST_F(CsvLoggingTest, StartWhileLoggingRunsChangesNothing)
     EXPECT_EQ(fileBytes(controls.name), before);
 }
 
+const QString FileOpenText = QStringLiteral("Cannot write to the file. Check if the logging file is open.");
+const QString DiskFullText =
+    QStringLiteral("Cannot write to the logging file: the disk is full. Free some space on the disk.");
+const QString NoPermissionText = QStringLiteral("Cannot write to the logging file: there is no permission to write "
+                                                "it. Check the access rights of the file and its folder.");
+
+struct StartFailure {
+    QString name;
+    QString text;
+};
+
 TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
 {
     tick({0});
-    const QString cases[] = {
-        program.filePath(QStringLiteral("NoSuchFolder/log.csv")), // cannot be opened
-        QStringLiteral("/dev/full"),                              // a full disk
-        program.filePath(QStringLiteral("../escape.csv")),        // not a file name to write
+    const StartFailure cases[] = {
+        {program.filePath(QStringLiteral("NoSuchFolder/log.csv")), FileOpenText}, // cannot be opened
+        {QStringLiteral("/dev/full"), DiskFullText},                              // a full disk
+        {program.filePath(QStringLiteral("../escape.csv")), FileOpenText},        // not a file name to write
+        {QStringLiteral("."), FileOpenText},                                      // folders
+        {QStringLiteral("Logging/."), FileOpenText},
     };
-    for (const QString& name : cases) {
-        SCOPED_TRACE(name.toStdString());
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         view.plain.clear();
-        controls.name = name;
+        controls.name = c.name;
         start();
-        EXPECT_EQ(boxTexts(),
-                  QStringList{QStringLiteral("Cannot write to the file. Check if the logging file is open.")});
+        EXPECT_EQ(boxTexts(), QStringList{c.text});
         expectStandby();
     }
     EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("../escape.csv"))));
+}
+
+struct RowFailure {
+    const char* what;
+    QString name;
+    bool unprivileged; // attempted as a user who may not write the file
+    QString text;
+};
+
+// A row that cannot be written says why, where the cause is known.
+TEST_F(CsvLoggingTest, RowFailureNamesItsCause)
+{
+    tick({0});
+    start();
+    const QString path = controls.name;
+    const RowFailure cases[] = {
+        {"disk full", QStringLiteral("/dev/full"), false, DiskFullText},
+        {"folder gone", program.filePath(QStringLiteral("NoSuchFolder/log.csv")), false, FileOpenText},
+        {"not ours to write", path, true, NoPermissionText},
+    };
+    for (const RowFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.plain.clear();
+        controls.name = c.name;
+        const auto nextRowSaysIt = [&] {
+            run(10);
+            return boxTexts() == QStringList{c.text} && view.timerEnabled(MonitorTimer::Timer2);
+        };
+        if (!c.unprivileged) {
+            EXPECT_TRUE(nextRowSaysIt()) << boxTexts().join(u'|').toStdString();
+            continue;
+        }
+        // Root may write anything: the row is attempted as an unprivileged user.
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(2);
+                ::_exit(nextRowSaysIt() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
