@@ -36,6 +36,16 @@ protected:
 
     QString defaultName() const { return DefaultLogFileName(program.folder(), clock.now()); }
 
+    // Start at `at` with the cycle at `position` on the default file; its path.
+    QString startDefaultAt(const QDateTime& at, int position)
+    {
+        clock.set(at);
+        controls.position = position;
+        controls.name.clear();
+        start();
+        return controls.name;
+    }
+
     void expectStandby()
     {
         EXPECT_EQ(logStart(), QStringLiteral("0"));
@@ -194,9 +204,9 @@ TEST_F(CsvLoggingTest, NewFileNameIsSettledByQuestionAndDialog)
 
 struct ExistingChoice {
     const char* what;
-    QList<Answer> answers;                    // to "will be overwritten", one per existing file chosen
-    QList<std::optional<QString>> dialogs;    // the file dialog's answers (relative to the folder)
-    std::optional<QString> started;           // the file logged to, or nothing in standby
+    QList<Answer> answers;                 // to "will be overwritten", one per existing file chosen
+    QList<std::optional<QString>> dialogs; // the file dialog's answers (relative to the folder)
+    std::optional<QString> started;        // the file logged to, or nothing in standby
 };
 
 // With "Continue to save data" off, a file chosen in the dialog that exists
@@ -443,11 +453,7 @@ TEST_F(CsvLoggingTest, RowsFallAtTheCycleBoundaries)
     tick({0});
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        clock.set(c.start);
-        controls.position = c.position;
-        controls.name.clear();
-        start();
-        const QString path = controls.name;
+        const QString path = startDefaultAt(c.start, c.position);
         EXPECT_EQ(path, DefaultLogFileName(program.folder(), c.start)) << "the file of the start, all along";
         EXPECT_EQ(logging->LogCycleSec(), LogCycleTable[std::size_t(c.position)]);
         run(c.seconds);
@@ -461,9 +467,9 @@ struct SetBackCase {
     const char* what;
     QDateTime start;
     int position;
-    int before;       // seconds run before the clock is set
+    int before; // seconds run before the clock is set
     QDateTime setTo;
-    int after;        // seconds run after
+    int after; // seconds run after
     QStringList rows;
 };
 
@@ -488,11 +494,7 @@ TEST_F(CsvLoggingTest, ClockSetBackReArmsTheNextRow)
     tick({0});
     for (const SetBackCase& c : cases) {
         SCOPED_TRACE(c.what);
-        clock.set(c.start);
-        controls.position = c.position;
-        controls.name.clear();
-        start();
-        const QString path = controls.name; // named by the start: one file per case
+        const QString path = startDefaultAt(c.start, c.position); // one file per case
         run(c.before);
         clock.set(c.setTo);
         run(c.after);
