@@ -145,6 +145,11 @@ std::optional<QByteArray> AnsiText::encode(const QString& text) const
     QByteArray out;
     if (convert(converter.get(), in, inLeft, out) != Step::Done)
         return std::nullopt;
+    // The converter also takes a few characters that its reading gives back
+    // as others (the wave dash as the full-width tilde, the yen sign as a
+    // backslash): a file holds only what reads back as it was written.
+    if (decode(out) != text)
+        return std::nullopt;
     return out;
 }
 

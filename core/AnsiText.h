@@ -64,7 +64,8 @@ public:
     CodePage codePage() const { return codePage_; }
 
     QString decode(const QByteArray& bytes) const;
-    // Nothing when a character cannot be held by the code page.
+    // Nothing when a character cannot be held by the code page, or would read
+    // back as another one.
     std::optional<QByteArray> encode(const QString& text) const;
     // Every character that cannot be held becomes '?'.
     QByteArray encodeSubstituting(const QString& text) const;
