@@ -22,15 +22,11 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
     qsizetype line = 0;
     for (int u = 0; u < UnitCount; ++u) {
         for (int ch = 1; ch <= ChannelCount; ++ch, ++line) {
-            if (line >= file.lines.size()) {
-                const QString name = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
-                model.ChannelNameEdit(u, ch) = name;
-                model.ChannelName(u, ch) = name;
-                continue;
-            }
-            if (file.lines[line].size() < 2)
-                return ChannelNameRead::Stopped;
-            const QString name = file.lines[line].mid(1, file.lines[line].size() - 2);
+            // A missing line, or one too short for its quotes, gives the
+            // channel its default name; the lines after it keep theirs.
+            const QString name = line < file.lines.size() && file.lines[line].size() >= 2
+                                     ? file.lines[line].mid(1, file.lines[line].size() - 2)
+                                     : QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
             model.ChannelNameEdit(u, ch) = name;
             model.ChannelName(u, ch) = name;
         }

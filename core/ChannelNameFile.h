@@ -16,12 +16,13 @@ inline const QString ChannelNameFileName = QStringLiteral("ChName.dat");
 enum class ChannelNameRead {
     Complete, // all 1520 names read
     Missing,  // no file: the message has been shown, the program must end
-    Stopped,  // unreadable, or a line too short or missing: the names read so far stay
+    Stopped,  // unreadable: the names read before stay
 };
 
 // Reads the names into ChannelName and ChannelNameEdit. A line loses its first
-// and last character, whatever they are. A file that ends early gives the
-// channels it lacks their default names ("Ch" and two digits).
+// and last character, whatever they are. A line too short for that, or a file
+// that ends early, gives those channels their default names ("Ch" and two
+// digits).
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view);
 
