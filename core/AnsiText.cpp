@@ -189,7 +189,18 @@ QList<QByteArray> AnsiText::splitLines(const QByteArray& bytes)
 
 ReadResult AnsiText::readLines(const QString& path) const
 {
+    ReadBytesResult bytes = readByteLines(path);
     ReadResult result;
+    result.status = bytes.status;
+    result.error = std::move(bytes.error);
+    for (const QByteArray& line : bytes.lines)
+        result.lines.append(decode(line));
+    return result;
+}
+
+ReadBytesResult AnsiText::readByteLines(const QString& path)
+{
+    ReadBytesResult result;
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -215,8 +226,7 @@ ReadResult AnsiText::readLines(const QString& path) const
         bytes.append(buffer, n);
     }
     ::close(fd);
-    for (const QByteArray& line : splitLines(bytes))
-        result.lines.append(decode(line));
+    result.lines = splitLines(bytes);
     result.status = FileStatus::Ok;
     return result;
 }

@@ -41,6 +41,13 @@ struct ReadResult {
     bool ok() const { return status == FileStatus::Ok; }
 };
 
+struct ReadBytesResult {
+    FileStatus status = FileStatus::Failed;
+    QList<QByteArray> lines; // undecoded, without their ends
+    QString error;
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
 struct WriteResult {
     FileStatus status = FileStatus::Failed;
     QString error;
@@ -71,6 +78,9 @@ public:
     QByteArray encodeSubstituting(const QString& text) const;
 
     ReadResult readLines(const QString& path) const;
+    // The lines' bytes as they stand in the file, for a file whose entries
+    // are written back as they were read.
+    static ReadBytesResult readByteLines(const QString& path);
     // Creates the file, or empties an existing one, and writes the lines.
     WriteResult writeLines(const QString& path, const QStringList& lines,
                            Flush flush = Flush::Cache,

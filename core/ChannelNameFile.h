@@ -26,9 +26,16 @@ enum class ChannelNameRead {
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view);
 
-// Writes every name of ChannelNameEdit, all 95 units, each in double quotes.
-// The file is written beside the old one and renamed over it: on a failure
-// the old file stays as it was.
+// The bytes that stand for `text` as channel ch of unit u: those read for it
+// while the text is still the one they gave, else the text in the code page;
+// nothing when the code page cannot hold it.
+std::optional<QByteArray> channelNameBytes(const DataModel& model, const AnsiText& ansi, int u, int ch,
+                                           const QString& text);
+
+// Writes every name of ChannelNameEdit, all 95 units, each in double quotes;
+// a name not edited keeps the bytes it was read with. The file is written
+// beside the old one and renamed over it: on a failure the old file stays as
+// it was.
 WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language);
 
 } // namespace korvel

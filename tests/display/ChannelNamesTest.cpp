@@ -94,6 +94,51 @@ TEST_F(ChannelNamesTest, WrittenFileReadsBackByteForByteInBothCodePages)
     }
 }
 
+// A name the code page cannot hold (a byte it has no character for, or a name
+// written in Japanese and read in English) goes back to the file as it came
+// while nobody edits it: only an edited name has to be encodable.
+TEST_F(ChannelNamesTest, NamesNotEditedAreWrittenBackAsTheyWereRead)
+{
+    const struct {
+        Language language;
+        QByteArray line;
+        const char* name;  // as read
+        QByteArray written; // the line written back
+    } cases[] = {
+        {Language::English, "\"A\x81" "B\"", "A\uFFFDB", "\"A\x81" "B\""},
+        {Language::English, "\"\x98\x46\x81\x8e\"", "\u02DCF\uFFFD\u017D", "\"\x98\x46\x81\x8e\""},
+        {Language::Japanese, "\"\x81\x20" "A\"", "\uFFFD A", "\"\x81\x20" "A\""},
+        // Two-byte characters in place of the quotes go with both their bytes.
+        {Language::Japanese, "\x98\x46" "A\x80\x98\x46", "A\uFFFD", "\"A\x80\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> lines;
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                lines.append(QStringLiteral("\"U%1C%2\"").arg(u).arg(ch).toLatin1());
+        lines[16 * 90 + 2] = c.line; // a unit the dialog may not even list
+        QFile file(program.filePath("ChName.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join("\r\n") + "\r\n");
+        file.close();
+
+        const StringTable strings(c.language);
+        ASSERT_EQ(readChannelNames(*model, program.folder(), strings, view), ChannelNameRead::Complete);
+        EXPECT_EQ(model->ChannelName(90, 3), QString::fromUtf8(c.name));
+        model->ChannelNameEdit(0, 2) = QStringLiteral("Mixer");
+        const WriteResult written = writeChannelNames(*model, program.folder(), c.language);
+        ASSERT_TRUE(written.ok()) << written.error.toStdString();
+        lines[1] = "\"Mixer\"";
+        lines[16 * 90 + 2] = c.written;
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
+
+        // Edited, it must be encodable again.
+        model->ChannelNameEdit(90, 3) += u'x';
+        EXPECT_EQ(writeChannelNames(*model, program.folder(), c.language).status, FileStatus::Unrepresentable);
+    }
+}
+
 TEST_F(ChannelNamesTest, AFailedWriteKeepsTheOldFile)
 {
     const QByteArray before = fileBytes(program.filePath("ChName.dat"));
@@ -169,6 +214,31 @@ TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)
     model->ChannelName(2, 6) = QStringLiteral("ABCDEFGHIJKLM");
     auto dialog = open(english, program.folder());
     EXPECT_EQ(dialog->ChName1[6]->text(), "Ch06");
+}
+
+// Names written in Japanese and read in English: some of their bytes have no
+// character in windows-1252.
+TEST_F(NameDialogTest, NamesAsReadAreShownAndSavedWhateverTheirBytesDecodeTo)
+{
+    const QString japanese = QString::fromUtf8("炉℃");
+    model->ChannelNameEdit(2, 3) = japanese;
+    model->ChannelNameEdit(94, 1) = japanese; // beyond the units listed
+    ASSERT_TRUE(writeChannelNames(*model, program.folder(), Language::Japanese).ok());
+    ASSERT_EQ(readChannelNames(*model, program.folder(), english, view), ChannelNameRead::Complete);
+    const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+    {
+        auto dialog = open(english, program.folder());
+        EXPECT_EQ(dialog->ChName1[3]->text(), model->ChannelName(2, 3));
+        dialog->Command1->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(view.boxes().size(), 1) << "no write failure";
+    }
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+
+    // Edited, the name must be one the code page holds.
+    auto dialog = open(english, program.folder());
+    dialog->ChName1[3]->insert(QStringLiteral("x"));
+    EXPECT_EQ(dialog->ChName1[3]->text(), "Ch03");
 }
 
 TEST_F(NameDialogTest, CancelKeepsTheEditsOfOtherUnitsForTheNextOpening)
