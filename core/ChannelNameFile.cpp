@@ -19,7 +19,8 @@ struct NameInLine {
 std::optional<NameInLine> nameInLine(const AnsiText& ansi, const QByteArray& line)
 {
     const QString whole = ansi.decode(line);
-    if (whole.size() < 2)
+    // A carriage return inside ends the line for other readers of the file.
+    if (whole.size() < 2 || line.contains('\r'))
         return std::nullopt;
     const QString text = whole.mid(1, whole.size() - 2);
     for (const int head : {1, 2}) {
@@ -54,8 +55,9 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
             std::optional<NameInLine> name;
             if (line < file.lines.size())
                 name = nameInLine(ansi, file.lines[line]);
-            // A missing line, or one too short for its quotes, gives the
-            // channel its default name; the lines after it keep theirs.
+            // A missing line, one too short for its quotes or one broken by
+            // a carriage return gives the channel its default name; the lines
+            // after it keep theirs.
             if (!name) {
                 const QString text = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
                 name = NameInLine{text, text.toLatin1()};
@@ -89,6 +91,10 @@ WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folde
                         QStringLiteral("unit %1 channel %2: a character the code page cannot hold")
                             .arg(u)
                             .arg(ch)};
+            // A line break would move every later name down one channel.
+            if (name->contains('\r') || name->contains('\n'))
+                return {FileStatus::Unrepresentable,
+                        QStringLiteral("unit %1 channel %2: a line break in the name").arg(u).arg(ch)};
             bytes += '"' + *name + "\"\r\n";
         }
     }

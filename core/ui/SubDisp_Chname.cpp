@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 #include "core/SettingsKeys.h"
+#include "core/SingleLineText.h"
 #include "core/ui/ControlName.h"
 
 #include <QComboBox>
@@ -144,7 +145,15 @@ void SubDisp_Chname::resetBox(int ch)
 
 void SubDisp_Chname::ChName1_Change(int ch)
 {
-    if (!resetting_ && !fits(ch, ChName1[std::size_t(ch)]->text()))
+    if (resetting_)
+        return;
+    QLineEdit* box = ChName1[std::size_t(ch)];
+    const QString line = singleLineText(box->text());
+    if (line != box->text()) {
+        box->setText(line); // changes the text again, which checks its length
+        return;
+    }
+    if (!fits(ch, line))
         resetBox(ch);
 }
 

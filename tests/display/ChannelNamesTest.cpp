@@ -19,6 +19,9 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -142,11 +145,15 @@ TEST_F(ChannelNamesTest, NamesNotEditedAreWrittenBackAsTheyWereRead)
 TEST_F(ChannelNamesTest, AFailedWriteKeepsTheOldFile)
 {
     const QByteArray before = fileBytes(program.filePath("ChName.dat"));
-    nameEveryChannel();
-    model->ChannelNameEdit(5, 5) = QString::fromUtf8("\xe7\x82\x89"); // not in windows-1252
-    const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
-    EXPECT_EQ(written.status, FileStatus::Unrepresentable);
-    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    // Not in windows-1252, or a line break that would move the later names.
+    for (const char* name : {"\xe7\x82\x89", "Oven\r\nA", "Oven\nA", "Oven\rA"}) {
+        SCOPED_TRACE(name);
+        nameEveryChannel();
+        model->ChannelNameEdit(5, 5) = QString::fromUtf8(name);
+        const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
+        EXPECT_EQ(written.status, FileStatus::Unrepresentable);
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    }
 
     const WriteResult nowhere = writeChannelNames(*model, ProgramFolder(QStringLiteral("/proc")), Language::Japanese);
     EXPECT_FALSE(nowhere.ok());
@@ -207,6 +214,48 @@ TEST_F(NameDialogTest, TwelveBytesInTheCodePage)
     english->ChName1[1]->clear();
     QTest::keyClicks(english->ChName1[1], QStringLiteral("ABCDEFGHIJKLM"));
     EXPECT_EQ(english->ChName1[1]->text(), "ABCDEFGHIJKL"); // a 13th character is refused
+}
+
+// Text reaches a box by pasting and input methods as well as by keys: the box
+// keeps one line of it.
+TEST_F(NameDialogTest, ABoxKeepsTheFirstLineOfPastedTextWithoutControlCharacters)
+{
+    const struct {
+        const char* input;
+        const char* kept;
+    } cases[] = {
+        {"Oven\r\nA", "Oven"}, {"Oven\nA", "Oven"}, {"Oven\rA", "Oven"},
+        {"\r\nOven", ""},      {"O\tve\x01n", "Oven"}, {"炉\u0085 1", "炉 1"},
+    };
+    auto dialog = open(japanese, program.folder());
+    QLineEdit* box = dialog->ChName1[4];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        box->clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input));
+        box->paste();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "paste";
+
+        box->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.input));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "input method";
+
+        if (QGuiApplication::clipboard()->supportsSelection()) { // X11: a middle click pastes the selection
+            box->clear();
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input), QClipboard::Selection);
+            QTest::mouseClick(box, Qt::MiddleButton);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "selection";
+        }
+    }
+    box->setText(QStringLiteral("Oven\r\nA"));
+    dialog->Command1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    auto back = std::make_unique<DataModel>();
+    ASSERT_EQ(readChannelNames(*back, program.folder(), japanese, view), ChannelNameRead::Complete);
+    EXPECT_EQ(back->ChannelName(2, 4), "Oven");
+    EXPECT_EQ(back->ChannelName(2, 5), "U2C5");
 }
 
 TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)

@@ -82,11 +82,12 @@ TEST_F(ChannelNameFileTest, AMissingFileShowsItsMessageAndAsksForTheEnd)
     EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
 }
 
-// The next OK of the name dialog writes what was read: a short line must not
-// cost the names after it.
-TEST_F(ChannelNameFileTest, AShortLineGivesItsChannelTheDefaultNameAndReadingGoesOn)
+// The next OK of the name dialog writes what was read: a short or broken line
+// must not cost the names after it.
+TEST_F(ChannelNameFileTest, AShortOrBrokenLineGivesItsChannelTheDefaultNameAndReadingGoesOn)
 {
-    for (const QByteArray& shortLine : {QByteArray(), QByteArray("\""), QByteArray("A")}) {
+    for (const QByteArray& shortLine :
+         {QByteArray(), QByteArray("\""), QByteArray("A"), QByteArray("\"Oven\rA\"")}) {
         SCOPED_TRACE(shortLine.toStdString());
         model = std::make_unique<DataModel>();
         QList<QByteArray> lines = fullFile();
