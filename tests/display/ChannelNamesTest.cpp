@@ -20,18 +20,25 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace korvel::test {
 namespace {
@@ -41,6 +48,47 @@ QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A small tmpfs for the test, filled but for one page: a write of more than
+// that runs out of space part way. Needs the right to mount (root in the test
+// containers); `error` says why not.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        if (!dir_.isValid() || ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
+                                       "size=64k") != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        mounted_ = true;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    QString path() const { return dir_.path(); }
+    // Call after the files that must be there are in place.
+    void fill()
+    {
+        QFile filler(dir_.path() + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size()) {
+        }
+        ASSERT_TRUE(filler.resize(filler.size() - page.size()));
+    }
+
+    QString error;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
 
 class ChannelNamesTest : public MonitorTest {
 protected:
@@ -343,6 +391,51 @@ TEST_F(NameDialogTest, AFolderThatCannotBeWrittenShowsAMessageAndKeepsTheDialog)
     EXPECT_EQ(rereads, 0);
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->ChName1[2]->text(), "Mixer");
+}
+
+// OK on a disk too full for the new file: the message, the dialog stays open,
+// and the old file is untouched, whichever way the space runs out.
+class NameDialogFullDiskTest : public NameDialogTest {
+protected:
+    void okKeepsTheOldFile(const QString& folder)
+    {
+        const QByteArray before = fileBytes(folder + QStringLiteral("/ChName.dat"));
+        ASSERT_FALSE(before.isEmpty());
+        auto dialog = open(english, ProgramFolder(folder));
+        dialog->ChName1[2]->setText(QStringLiteral("Mixer"));
+        dialog->Command1->click();
+        ASSERT_EQ(view.boxes().size(), 2);
+        EXPECT_EQ(view.boxes()[1].text, english.text(900));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(rereads, 0);
+        EXPECT_EQ(fileBytes(folder + QStringLiteral("/ChName.dat")), before);
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("ChName*")}, QDir::Files), QStringList{"ChName.dat"})
+            << "no temporary file left";
+    }
+};
+
+TEST_F(NameDialogFullDiskTest, OnAFullFileSystem)
+{
+    FullDisk disk;
+    if (!disk.error.isEmpty())
+        GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error.toStdString();
+    ASSERT_TRUE(QFile::copy(program.filePath("ChName.dat"), disk.path() + QStringLiteral("/ChName.dat")));
+    disk.fill();
+    okKeepsTheOldFile(disk.path());
+}
+
+TEST_F(NameDialogFullDiskTest, OverTheFileSizeLimit)
+{
+    // A file may grow to 1000 bytes, also for the superuser; the signal would end the test.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    okKeepsTheOldFile(program.path());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 class AlarmDialogTest : public ChannelNamesTest {
