@@ -13,7 +13,9 @@
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
 #include "tests/frame/ModalDriver.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/FullTmpfs.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
@@ -29,16 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <memory>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 namespace korvel::test {
 namespace {
@@ -48,47 +44,6 @@ QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A small tmpfs for the test, filled but for one page: a write of more than
-// that runs out of space part way. Needs the right to mount (root in the test
-// containers); `error` says why not.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        if (!dir_.isValid() || ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                                       "size=64k") != 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        mounted_ = true;
-    }
-    ~FullDisk()
-    {
-        if (mounted_)
-            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-    QString path() const { return dir_.path(); }
-    // Call after the files that must be there are in place.
-    void fill()
-    {
-        QFile filler(dir_.path() + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size()) {
-        }
-        ASSERT_TRUE(filler.resize(filler.size() - page.size()));
-    }
-
-    QString error;
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 class ChannelNamesTest : public MonitorTest {
 protected:
@@ -416,26 +371,19 @@ protected:
 
 TEST_F(NameDialogFullDiskTest, OnAFullFileSystem)
 {
-    FullDisk disk;
-    if (!disk.error.isEmpty())
-        GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error.toStdString();
+    FullTmpfs disk;
+    if (!disk.error().isEmpty())
+        GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error().toStdString();
     ASSERT_TRUE(QFile::copy(program.filePath("ChName.dat"), disk.path() + QStringLiteral("/ChName.dat")));
-    disk.fill();
+    ASSERT_TRUE(disk.fill());
     okKeepsTheOldFile(disk.path());
 }
 
 TEST_F(NameDialogFullDiskTest, OverTheFileSizeLimit)
 {
-    // A file may grow to 1000 bytes, also for the superuser; the signal would end the test.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
     okKeepsTheOldFile(program.path());
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 class AlarmDialogTest : public ChannelNamesTest {
