@@ -261,6 +261,26 @@ TEST_F(NameDialogTest, ABoxKeepsTheFirstLineOfPastedTextWithoutControlCharacters
     EXPECT_EQ(back->ChannelName(2, 5), "U2C5");
 }
 
+// In Japanese a name must read back as typed: characters that CP932 would give
+// back as others are refused like any the code page cannot hold, and their
+// full-width forms, which it holds, come back unchanged.
+TEST_F(NameDialogTest, JapaneseNamesReadBackAsTyped)
+{
+    auto dialog = open(japanese, program.folder());
+    for (const char* refused : {"〜", "¥", "¢", "‾", "‖", "−", "—", "¬", "£"}) {
+        SCOPED_TRACE(refused);
+        dialog->ChName1[7]->setText(QStringLiteral("A") + QString::fromUtf8(refused));
+        EXPECT_EQ(dialog->ChName1[7]->text(), "Ch07");
+    }
+    const QString kept = QString::fromUtf8("～￥￠￣∥－");
+    dialog->ChName1[7]->setText(kept);
+    EXPECT_EQ(dialog->ChName1[7]->text(), kept);
+    dialog->Command1->click();
+    auto back = std::make_unique<DataModel>();
+    ASSERT_EQ(readChannelNames(*back, program.folder(), japanese, view), ChannelNameRead::Complete);
+    EXPECT_EQ(back->ChannelName(2, 7), kept);
+}
+
 TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)
 {
     model->ChannelName(2, 6) = QStringLiteral("ABCDEFGHIJKLM");
