@@ -145,13 +145,9 @@ void AlarmHistory::appendToFile(const QStringList& fields)
     // the other language) must not cost the event its line.
     if (file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark).ok())
         return;
-    // Events keep coming while the box is open (timers run inside it): one
-    // box at a time is enough, the ring and the grid carry on meanwhile.
-    if (failureBoxOpen_)
-        return;
-    failureBoxOpen_ = true;
-    view_.messageBox(strings_.text(414_sid), View::Buttons::Ok);
-    failureBoxOpen_ = false;
+    // The poll that brought the event goes on while the box waits for OK;
+    // further failures meanwhile open no second box.
+    view_.showMessage(strings_.text(414_sid));
 }
 
 } // namespace korvel

@@ -63,6 +63,11 @@ public:
     // An empty title shows the program's title (string 1).
     virtual Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok,
                               Icon icon = Icon::None, const QString& title = QString()) = 0;
+    // An OK box with the program's title that the caller does not wait for:
+    // it stays until the user closes it while the program goes on (a failure
+    // met inside a poll step must not hold the poll). A text whose box is
+    // open is not shown a second time.
+    virtual void showMessage(const QString& text) = 0;
     virtual void beep() = 0;
 };
 

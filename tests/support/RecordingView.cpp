@@ -12,8 +12,6 @@ void RecordingView::setStatusPanel(int panel, const QString& text)
 View::Answer RecordingView::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     boxes_.append({text, buttons, icon, title});
-    if (whileOpen_)
-        std::exchange(whileOpen_, nullptr)();
     if (!script_.isEmpty())
         return script_.takeFirst();
     switch (buttons) {
@@ -27,6 +25,11 @@ View::Answer RecordingView::messageBox(const QString& text, Buttons buttons, Ico
         return Answer::Retry;
     }
     return Answer::Ok;
+}
+
+void RecordingView::showMessage(const QString& text)
+{
+    boxes_.append({text, Buttons::Ok, Icon::None, QString(), false});
 }
 
 void RecordingView::beep()

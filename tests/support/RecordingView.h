@@ -8,9 +8,7 @@
 #include <QPair>
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
-#include <utility>
 
 namespace korvel::test {
 
@@ -20,20 +18,20 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
-        QString title; // as the caller gave it: empty means the program's title
+        QString title;      // as the caller gave it: empty means the program's title
+        bool waited = true; // false: shown by showMessage, the caller went on
     };
 
     void setStatusPanel(int panel, const QString& text) override;
     Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = QString()) override;
+    // Recorded as an OK box that nobody waited for; every call is recorded.
+    void showMessage(const QString& text) override;
     void beep() override;
 
     // Answers given to the next boxes, in order. A box without a scripted
     // answer gets the first button of its set (Ok, Ok, Yes, Yes, Retry).
     void scriptAnswers(std::initializer_list<Answer> answers);
-
-    // Run while the next box is open, as a timer event would (once).
-    void whileNextBoxOpen(std::function<void()> event) { whileOpen_ = std::move(event); }
 
     // The current text of panel 1..3.
     QString panel(int panel) const;
@@ -49,7 +47,6 @@ private:
     QList<Box> boxes_;
     QList<Answer> script_;
     int beeps_ = 0;
-    std::function<void()> whileOpen_;
 };
 
 } // namespace korvel::test
