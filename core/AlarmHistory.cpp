@@ -4,6 +4,7 @@
 #include "core/QuotedComma.h"
 #include "core/SettingsKeys.h"
 #include "core/ShortDate.h"
+#include "core/WriteFailureText.h"
 
 namespace korvel {
 
@@ -143,11 +144,16 @@ void AlarmHistory::appendToFile(const QStringList& fields)
     const AnsiText file(codePageFor(strings_.language()));
     // A name the code page cannot hold (written while the program ran in
     // the other language) must not cost the event its line.
-    if (file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark).ok())
+    const WriteResult written =
+        file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark);
+    if (written.ok())
         return;
+    // A full disk or a file the program may not write is said as such; any
+    // other failure is most often the file held open in another program.
+    const QString cause = WriteFailureCause(strings_, written.status);
     // The poll that brought the event goes on while the box waits for OK;
     // further failures meanwhile open no second box.
-    view_.showMessage(strings_.text(414_sid));
+    view_.showMessage(cause.isEmpty() ? strings_.text(414_sid) : strings_.text(940_sid) + u'\n' + cause);
 }
 
 } // namespace korvel

@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 
@@ -294,6 +295,44 @@ TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
         EXPECT_EQ(history.text(4, 1), "Alarm 4 was turned on.");
         EXPECT_EQ(history.text(4, 2), "Alarm 4 was turned off.");
         EXPECT_EQ(history.HistRow(), 3);
+    }
+}
+
+// A full disk, or one that takes no writes: the box says so, and the file
+// keeps its lines without a part of the new one; the ring has the event.
+TEST_F(HistoryTest, FullOrReadOnlyDiskIsNamedInTheMessage)
+{
+    const struct {
+        const char* name;
+        bool (SmallDisk::*make)();
+        const char* message;
+    } cases[] = {
+        {"full", &SmallDisk::fill, "Cannot write in the alarm history file.\nThere is no space left on the disk."},
+        {"read-only", &SmallDisk::makeReadOnly,
+         "Cannot write in the alarm history file.\nWriting to the file is not permitted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        // Earlier lines up to a page boundary: the next line needs a page of its own.
+        const QByteArray earlier = QByteArray(4094, 'x') + "\r\n";
+        const QString path = disk.filePath(QStringLiteral("His_2006_7_4_9_5.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+        file.close();
+        ASSERT_TRUE((disk.*c.make)());
+        view.clear();
+        history.setAlarmHistoryPath(path);
+        const int row = history.HistRow();
+
+        history.History_Write(QStringLiteral("Alarm1"), 0, 1, -1);
+        ASSERT_EQ(view.boxes().size(), 1);
+        EXPECT_EQ(view.boxes()[0].text, c.message);
+        EXPECT_EQ(fileBytes(path), earlier);
+        EXPECT_EQ(history.text(4, row), "Alarm 1 was turned on.");
     }
 }
 
