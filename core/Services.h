@@ -2,9 +2,13 @@
 // The program passes real implementations; tests pass their own.
 #pragma once
 
+#include "core/FileStatus.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace korvel {
 
@@ -21,6 +25,11 @@ public:
     // keeps nothing on disk has nothing to hold back.
     virtual void beginBurst() {}
     virtual void endBurst() {}
+    // Told of every write of the lasting store that failed; what the store
+    // held before stays in place. A store that keeps nothing on disk never
+    // fails and keeps no handler.
+    using WriteFailureHandler = std::function<void(FileStatus)>;
+    virtual void setWriteFailureHandler(WriteFailureHandler) {}
 };
 
 // String ids are written as `451_sid` wherever code names one, so that a test

@@ -304,11 +304,12 @@ TEST_F(HistoryTest, FullOrReadOnlyDiskIsNamedInTheMessage)
 {
     const struct {
         const char* name;
-        bool (SmallDisk::*make)();
+        bool (*make)(SmallDisk&);
         const char* message;
     } cases[] = {
-        {"full", &SmallDisk::fill, "Cannot write in the alarm history file.\nThere is no space left on the disk."},
-        {"read-only", &SmallDisk::makeReadOnly,
+        {"full", [](SmallDisk& d) { return d.fill(); },
+         "Cannot write in the alarm history file.\nThere is no space left on the disk."},
+        {"read-only", [](SmallDisk& d) { return d.makeReadOnly(); },
          "Cannot write in the alarm history file.\nWriting to the file is not permitted."},
     };
     for (const auto& c : cases) {
@@ -323,7 +324,7 @@ TEST_F(HistoryTest, FullOrReadOnlyDiskIsNamedInTheMessage)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(earlier), earlier.size());
         file.close();
-        ASSERT_TRUE((disk.*c.make)());
+        ASSERT_TRUE(c.make(disk));
         view.clear();
         history.setAlarmHistoryPath(path);
         const int row = history.HistRow();

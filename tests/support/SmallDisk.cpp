@@ -36,7 +36,7 @@ SmallDisk::~SmallDisk()
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
 }
 
-bool SmallDisk::fill()
+bool SmallDisk::fill(int leaveKilobytes)
 {
     const int fd = ::open(QFile::encodeName(filePath(FillingFile)).constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -45,14 +45,18 @@ bool SmallDisk::fill()
     char page[4096];
     std::memset(page, 'x', sizeof page);
     bool full = false;
+    off_t size = 0;
     while (!full) {
         const ssize_t n = ::write(fd, page, sizeof page);
         full = n < 0 && errno == ENOSPC;
         if (n < 0 && !full)
             break;
+        size += n > 0 ? n : 0;
     }
+    const off_t leave = off_t(leaveKilobytes) * 1024;
+    const bool left = leave == 0 || (leave <= size && ::ftruncate(fd, size - leave) == 0);
     ::close(fd);
-    return full;
+    return full && left;
 }
 
 void SmallDisk::freeSpace()

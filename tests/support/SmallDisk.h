@@ -28,9 +28,10 @@ public:
     QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
-    // Takes every free byte with a file of its own: a file that ends on a
-    // page boundary, or a new one, gets no further byte.
-    bool fill();
+    // Takes every free byte with a file of its own, but for `leaveKilobytes`:
+    // on a full disk a file that ends on a page boundary, or a new one, gets
+    // no further byte.
+    bool fill(int leaveKilobytes = 0);
     // The filling file goes again.
     void freeSpace();
     // Every write is refused from now on.
