@@ -10,6 +10,7 @@
 // lost for one character.
 #pragma once
 
+#include "core/FileStatus.h"
 #include "core/Services.h"
 
 #include <QByteArray>
@@ -24,15 +25,6 @@ namespace korvel {
 enum class CodePage { Windows1252, Cp932 };
 
 CodePage codePageFor(Language language);
-
-enum class FileStatus {
-    Ok,
-    NotFound,         // the file (or its folder) does not exist
-    PermissionDenied, // held, read-only or not ours
-    Unrepresentable,  // a character the code page (or the file's form) cannot hold; nothing written
-    NoSpace,          // disk full; an append is rolled back to its old end
-    Failed,           // any other failure
-};
 
 struct ReadResult {
     FileStatus status = FileStatus::Failed;

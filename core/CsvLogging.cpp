@@ -3,6 +3,7 @@
 #include "core/DataModel.h"
 #include "core/LogFileName.h"
 #include "core/SettingsKeys.h"
+#include "core/WriteFailureText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,20 +14,6 @@ namespace korvel {
 namespace {
 
 constexpr int32_t SecondsPerDay = 86400;
-
-// The message names the cause where it is known; otherwise the likeliest one,
-// another program holding the file.
-int writeFailureId(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::NoSpace:
-        return 940_sid;
-    case FileStatus::PermissionDenied:
-        return 941_sid;
-    default:
-        return 555_sid;
-    }
-}
 
 } // namespace
 
@@ -237,7 +224,7 @@ void CsvLogging::showWriteFailure(FileStatus status)
     if (failureBoxOpen_)
         return;
     failureBoxOpen_ = true;
-    view_.messageBox(strings_.text(writeFailureId(status)));
+    view_.messageBox(RecordWriteFailureText(strings_, 945_sid, 555_sid, status));
     failureBoxOpen_ = false;
 }
 

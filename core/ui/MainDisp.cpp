@@ -432,6 +432,11 @@ View::Answer MainDisp::messageBox(const QString& text, Buttons buttons, Icon ico
     return messages_.messageBox(text, buttons, icon, title);
 }
 
+void MainDisp::showMessage(const QString& text)
+{
+    messages_.showMessage(text);
+}
+
 void MainDisp::beep()
 {
     messages_.beep();

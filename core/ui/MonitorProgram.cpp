@@ -8,6 +8,7 @@
 #include "core/PortSetup.h"
 #include "core/Recovery.h"
 #include "core/Sequencer.h"
+#include "core/WriteFailureText.h"
 #include "core/ui/MainDisp.h"
 #include "core/ui/OpuningDisp.h"
 #include "core/ui/SubDisp_About.h"
@@ -48,10 +49,16 @@ MonitorProgram::MonitorProgram(SettingsStore& settings, const Strings& strings,
       unitSetup_(*model_, settings, strings, messages_, folder_),
       start_(*model_, *poll_, folder_, clock, strings.language(), history_)
 {
+    // Settings are written from handlers and steps alike: the box does not
+    // hold them, and the next write tries again with every value.
+    settings_.setWriteFailureHandler([this](FileStatus status) {
+        messages_.showMessage(WithWriteFailureCause(strings_, strings_.text(944_sid), status));
+    });
 }
 
 MonitorProgram::~MonitorProgram()
 {
+    settings_.setWriteFailureHandler({});
     // The window's timers call into the parts below; they go first.
     main_.reset();
 }

@@ -16,7 +16,7 @@
 #include "tests/frame/ModalDriver.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixedClock.h"
-#include "tests/support/FullTmpfs.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
@@ -393,11 +393,11 @@ protected:
 
 TEST_F(NameDialogFullDiskTest, OnAFullFileSystem)
 {
-    FullTmpfs disk;
-    if (!disk.error().isEmpty())
-        GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error().toStdString();
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
     ASSERT_TRUE(QFile::copy(program.filePath("ChName.dat"), disk.path() + QStringLiteral("/ChName.dat")));
-    ASSERT_TRUE(disk.fill());
+    ASSERT_TRUE(disk.fill(4)); // one page left: the new file runs out part way
     okKeepsTheOldFile(disk.path());
 }
 

@@ -325,10 +325,9 @@ TEST_F(CsvLoggingTest, StartWhileLoggingRunsChangesNothing)
 }
 
 const QString FileOpenText = QStringLiteral("Cannot write to the file. Check if the logging file is open.");
-const QString DiskFullText =
-    QStringLiteral("Cannot write to the logging file: the disk is full. Free some space on the disk.");
-const QString NoPermissionText = QStringLiteral("Cannot write to the logging file: there is no permission to write "
-                                                "it. Check the access rights of the file and its folder.");
+const QString DiskFullText = QStringLiteral("Cannot write to the logging file.\nThere is no space left on the disk.");
+const QString NoPermissionText =
+    QStringLiteral("Cannot write to the logging file.\nWriting to the file is not permitted.");
 
 struct StartFailure {
     QString name;

@@ -19,6 +19,7 @@ public:
     {
         return plain.messageBox(text, buttons, icon, title);
     }
+    void showMessage(const QString& text) override { plain.showMessage(text); }
     void beep() override { plain.beep(); }
 
     void setCommErrorBoxVisible(bool visible) override { commErrorBox = visible; ++commErrorBoxShows; }

@@ -4,6 +4,7 @@
 
 #include "core/CmdCode.h"
 #include "core/SettingsKeys.h"
+#include "tests/support/SmallDisk.h"
 #include "transfer/SetValueTransfer.h"
 
 #include <QDir>
@@ -235,6 +236,41 @@ TEST_F(SetValueTransferTest, FailedSaveShowsItsMessage)
     useFile(folder + "/no such folder/x.dat");
     transfer.saveChannel(0, 1, files);
     EXPECT_EQ(boxTexts(), QStringList{text(921)});
+}
+
+// A full disk: the message, and the file saved before stays as it was, for a
+// channel's file and a unit's alike.
+TEST_F(SetValueTransferTest, SaveOnAFullDiskKeepsThePreviousFile)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    configure({{0, 0, 2, 2}});
+    startMonitor();
+    const QString path = disk.filePath(QStringLiteral("set.dat"));
+    const std::function<void()> saves[] = {
+        [&] { transfer.saveChannel(0, 1, files); },
+        [&] { transfer.saveUnit(0, files); },
+    };
+    for (const auto& save : saves) {
+        QFile::remove(path);
+        disk.freeSpace();
+        stage(0, 1, 10);
+        stage(0, 2, 10);
+        useFile(path);
+        save();
+        const QByteArray before = bytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(disk.fill());
+        stage(0, 1, 20);
+        stage(0, 2, 20);
+        view.plain.clear();
+        useFile(path);
+        save(); // over the file saved before: Yes
+        EXPECT_EQ(boxTexts(), QStringList({text(507), text(921)}));
+        EXPECT_EQ(bytes(path), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
+    }
 }
 
 TEST_F(SetValueTransferTest, MoveBetweenChannels)
