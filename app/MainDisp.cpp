@@ -223,10 +223,9 @@ void MainDisp::ReadChannelNameFile()
 
     const int u = model_.CurViewUnit;
     page1_->Cmb_CHName->clear();
-    for (int ch = 1; ch <= ChannelCount; ++ch) {
+    for (int ch = 1; ch <= ChannelCount; ++ch)
         page0_->Frame_All[std::size_t(ch)]->setTitle(model_.ChannelName(u, ch));
-        page2_->label_setdata[std::size_t(ch)]->setText(model_.ChannelName(u, ch));
-    }
+    refresh_->captionSettingNames();
     for (int ch = 1; ch <= model_.ChCountM1(u) + 1; ++ch)
         page1_->Cmb_CHName->addItem(model_.ChannelName(u, ch));
     page1_->Cmb_CHName->setCurrentIndex(0);
@@ -294,6 +293,11 @@ View::Answer MainDisp::messageBox(const QString& text, Buttons buttons, Icon ico
                                   const QString& title)
 {
     return messages_.messageBox(text, buttons, icon, title);
+}
+
+void MainDisp::showMessage(const QString& text)
+{
+    messages_.showMessage(text);
 }
 
 void MainDisp::beep()

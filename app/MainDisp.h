@@ -95,6 +95,7 @@ public:
     void setStatusPanel(int panel, const QString& text) override;
     Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = QString()) override;
+    void showMessage(const QString& text) override;
     void beep() override;
 
     // MonitorView

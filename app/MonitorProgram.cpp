@@ -8,6 +8,7 @@
 #include "core/poll/PortSetup.h"
 #include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
+#include "core/text/WriteFailureText.h"
 #include "app/MainDisp.h"
 #include "core/ui/OpuningDisp.h"
 #include "core/ui/SubDisp_About.h"
@@ -48,10 +49,16 @@ MonitorProgram::MonitorProgram(SettingsStore& settings, const Strings& strings,
       unitSetup_(*model_, settings, strings, messages_, folder_),
       start_(*model_, *poll_, folder_, clock, strings.language(), history_)
 {
+    // Settings are written from handlers and steps alike: the box does not
+    // hold them, and the next write tries again with every value.
+    settings_.setWriteFailureHandler([this](FileStatus status) {
+        messages_.showMessage(WithWriteFailureCause(strings_, strings_.text(944_sid), status));
+    });
 }
 
 MonitorProgram::~MonitorProgram()
 {
+    settings_.setWriteFailureHandler({});
     // The window's timers call into the parts below; they go first.
     main_.reset();
 }
@@ -166,7 +173,8 @@ void MonitorProgram::loadMainWindow()
 void MonitorProgram::buildMenuCommands()
 {
     dataClear_ = std::make_unique<DataClear>(*ctx_, *reread_);
-    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, folder_.filePath(QStringLiteral("Setdata")));
+    setValues_ = std::make_unique<SetValueTransfer>(*ctx_, *writer_, *sequencer_,
+                                                    folder_.filePath(QStringLiteral("Setdata")));
     printer_ = std::make_unique<WindowPrinter>(*main_, *main_, strings_,
                                                WindowPrinter::dialogs(main_.get(), strings_));
 }

@@ -1,7 +1,11 @@
 #include "chart/ChartSettingsFile.h"
 
+#include "core/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -29,12 +33,32 @@ bool readRecord(const QByteArray& bytes, int record, T* out)
     return true;
 }
 
+// The four bytes of a record; a 16-bit record's padding is zero.
+QByteArray recordBytes(int width, int32_t value)
+{
+    QByteArray out(RecordBytes, '\0');
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < width; ++i)
+        out[i] = char((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
 void putRecord(QByteArray& bytes, int record, int width, int32_t value)
 {
-    const qint64 at = offsetOf(record);
-    const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < RecordBytes; ++i)
-        bytes[at + i] = i < width ? char((v >> (8 * i)) & 0xFF) : '\0';
+    bytes.replace(offsetOf(record), RecordBytes, recordBytes(width, value));
+}
+
+bool validRecord(const ChartSettingsFile::Record& r)
+{
+    return r.number >= 1 && r.number <= ChartRecord::Count && (r.width == 2 || r.width == 4);
+}
+
+// A record written past the end of a missing or cut file would leave zeros
+// in every record before it.
+bool lacksRecords(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && info.size() < FileBytes);
 }
 
 bool inRange(int32_t v, int lo, int hi)
@@ -106,9 +130,7 @@ ChartSettingsFile::Loaded ChartSettingsFile::load() const
 {
     if (!QFileInfo::exists(path_)) {
         const ChartSettings defaults = ChartSettings::defaults();
-        QFile file(path_);
-        const bool written = file.open(QIODevice::WriteOnly) &&
-                             file.write(bytes(defaults)) == FileBytes && file.flush();
+        const bool written = WriteWholeFile(path_, bytes(defaults)).ok();
         return {defaults, written ? Outcome::Created : Outcome::CreateFailed};
     }
     QFile file(path_);
@@ -117,21 +139,22 @@ ChartSettingsFile::Loaded ChartSettingsFile::load() const
     return {parse(file.read(FileBytes)), Outcome::Read};
 }
 
-bool ChartSettingsFile::write(const std::vector<Record>& records) const
+bool ChartSettingsFile::write(const ChartSettings& inMemory, const std::vector<Record>& records) const
 {
+    if (!std::all_of(records.begin(), records.end(), validRecord))
+        return false;
+    if (lacksRecords(path_)) {
+        QByteArray whole = bytes(inMemory);
+        for (const Record& r : records)
+            putRecord(whole, r.number, r.width, r.value);
+        return WriteWholeFile(path_, whole).ok();
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadWrite))
         return false;
-    for (const Record& r : records) {
-        if (r.number < 1 || r.number > ChartRecord::Count || (r.width != 2 && r.width != 4))
+    for (const Record& r : records)
+        if (!file.seek(offsetOf(r.number)) || file.write(recordBytes(r.width, r.value)) != RecordBytes)
             return false;
-        QByteArray rec(RecordBytes, '\0');
-        const auto v = static_cast<uint32_t>(r.value);
-        for (int i = 0; i < r.width; ++i)
-            rec[i] = char((v >> (8 * i)) & 0xFF);
-        if (!file.seek(offsetOf(r.number)) || file.write(rec) != RecordBytes)
-            return false;
-    }
     return file.flush();
 }
 

@@ -1,7 +1,8 @@
 // VKDCHART1.DAT: 170 records of 4 bytes, little-endian two's complement;
 // a 16-bit record holds its value in its first two bytes. Every access
 // opens the file, reads or writes whole records and closes it again, so a
-// write of some records leaves the others as they are.
+// write of some records leaves the others as they are. A missing or cut
+// file is only ever replaced whole, never left shorter than before.
 #pragma once
 
 #include "chart/ChartSettings.h"
@@ -10,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace korvel {
@@ -43,11 +43,10 @@ public:
         int32_t value;
     };
     // Writes the records in the order given; false when the file could not
-    // be opened or written.
-    bool write(const std::vector<Record>& records) const;
-    bool write(std::initializer_list<Record> records) const { return write(std::vector<Record>(records)); }
-    bool write32(int number, int32_t value) const { return write({{number, 4, value}}); }
-    bool write16(int number, int16_t value) const { return write({{number, 2, value}}); }
+    // be opened or written, or a record is not one of the file's. A file
+    // that is missing or shorter than its 170 records is first written
+    // whole from the settings in memory, with the records in place.
+    bool write(const ChartSettings& inMemory, const std::vector<Record>& records) const;
 
     // Records 85..164, the pen switches; a record the file lacks reads as 1.
     // False in `ok` when the file cannot be read (all switches then 1).

@@ -10,6 +10,7 @@
 
 #include "core/FixedArray.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -117,6 +118,9 @@ struct DataModel {
     // ---- Channel names and alarm colours ---------------------------------
     FixedArray<QString, Units, Channels> ChannelName;     // from ChName.dat
     FixedArray<QString, Units, Channels> ChannelNameEdit; // edit copy of the name dialog
+    // Each name's bytes in ChName.dat: a name not edited is written back as
+    // it was read, even where the code page cannot hold what they decode to.
+    FixedArray<QByteArray, Units, Channels> ChannelNameFileBytes;
     int32_t AlarmColor1 = 255; // RGB, red in the low byte
     int32_t AlarmColor2 = 255;
     int32_t AlarmColor3 = 255;

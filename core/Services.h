@@ -2,9 +2,13 @@
 // The program passes real implementations; tests pass their own.
 #pragma once
 
+#include "core/FileStatus.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace korvel {
 
@@ -21,6 +25,11 @@ public:
     // keeps nothing on disk has nothing to hold back.
     virtual void beginBurst() {}
     virtual void endBurst() {}
+    // Told of every write of the lasting store that failed; what the store
+    // held before stays in place. A store that keeps nothing on disk never
+    // fails and keeps no handler.
+    using WriteFailureHandler = std::function<void(FileStatus)>;
+    virtual void setWriteFailureHandler(WriteFailureHandler) {}
 };
 
 // String ids are written as `451_sid` wherever code names one, so that a test
@@ -63,6 +72,11 @@ public:
     // An empty title shows the program's title (string 1).
     virtual Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok,
                               Icon icon = Icon::None, const QString& title = QString()) = 0;
+    // An OK box with the program's title that the caller does not wait for:
+    // it stays until the user closes it while the program goes on (a failure
+    // met inside a poll step must not hold the poll). A text whose box is
+    // open is not shown a second time.
+    virtual void showMessage(const QString& text) = 0;
     virtual void beep() = 0;
 };
 

@@ -59,19 +59,11 @@ int heaterRating(const DataModel& m, int unit, int ch)
     }
 }
 
-// Characters cut from the general text of the item-10 magnitude, by scale
-// and by the number k of digits after its point: what the range text shows.
-int cutCount(int scale, int k)
-{
-    switch (scale) {
-    case 0: return k >= 2 ? k - 1 : 0; // one decimal, as the text shows it
-    case 1: case 3: return k >= 2 && k <= 4 ? k - 1 : 0;
-    case 2: return k >= 1 && k <= 3 ? k : 0;
-    case 4: return k >= 3 && k <= 5 ? k - 2 : 0;
-    case 5: return k >= 4 && k <= 6 ? k - 3 : 0;
-    default: return 0;
-    }
-}
+// Decimals of the item-10 range text by scale: one for the whole and tenth
+// types and one-decimal DC, none, two or three for the other DC scales. The
+// entry counts in steps of the last of them.
+constexpr int ShownDecimals[] = {1, 1, 0, 1, 2, 3};
+constexpr long long Tens[] = {1, 10, 100, 1000};
 
 QString generalText(float v)
 {
@@ -86,17 +78,14 @@ void itemTenLimits(const DataModel& m, int unit, int ch, EntryLimits& limits)
     const int t = P(68);
     limits.SelTenthFlag = -1;
 
-    float lowEnd = 0.0f;
-    float highEnd = 0.0f;
+    // Decimals of the raw ends: tenths for a tenth type, the decimal point
+    // for a DC input.
+    int endDecimals = 0;
     int scale = 0;
     if (IsTenthType(t)) {
-        lowEnd = static_cast<float>(P(25)) / 10.0f;
-        highEnd = static_cast<float>(P(24)) / 10.0f;
+        endDecimals = 1;
         scale = 1;
-    } else if (!IsDcType(t)) {
-        lowEnd = static_cast<float>(P(25));
-        highEnd = static_cast<float>(P(24));
-    } else {
+    } else if (IsDcType(t)) {
         const int dp = EntryDecimalPoint(m, unit, ch);
         if (dp < 0 || dp > 3) {
             // No scale for this decimal point: nothing can be entered.
@@ -104,25 +93,19 @@ void itemTenLimits(const DataModel& m, int unit, int ch, EntryLimits& limits)
             limits.ItemTenLimitLow = limits.ItemTenLimitHigh = 0.0f;
             return;
         }
-        static constexpr float divisor[] = {1.0f, 10.0f, 100.0f, 1000.0f};
-        lowEnd = static_cast<float>(P(25)) / divisor[dp];
-        highEnd = static_cast<float>(P(24)) / divisor[dp];
+        endDecimals = dp;
         scale = dp + 2;
     }
     limits.ItemTenScaleSel = static_cast<int16_t>(scale);
 
-    // Single precision throughout, step by step.
-    const float span = highEnd - lowEnd;
-    const float product = span * static_cast<float>(P(4));
-    float mag = product / 1000.0f;
-
-    const QString s = generalText(mag);
-    const qsizetype point = s.indexOf(u'.');
-    if (point >= 0 && !s.contains(u'e')) {
-        const int cut = cutCount(scale, static_cast<int>(s.size() - point - 1));
-        if (cut > 0)
-            mag = static_cast<float>(TextNumber(s.left(s.size() - cut)));
-    }
+    // The magnitude (high end - low end) x P(4) / 1000, cut towards zero to
+    // the decimals the range text shows. Whole numbers throughout, so that
+    // no single-precision noise lets the text round a limit up beyond what
+    // OK accepts.
+    const long long stepsPerUnit = Tens[ShownDecimals[scale]];
+    const long long scaled = (static_cast<long long>(P(24)) - P(25)) * P(4) * stepsPerUnit;
+    const long long steps = scaled / (1000 * Tens[endDecimals]);
+    const float mag = static_cast<float>(static_cast<double>(steps) / static_cast<double>(stepsPerUnit));
 
     // Bounds: the raw limits -1999 and 9999 read with the scale's decimals;
     // the whole and tenth scales are entered in tenths, so theirs are the
@@ -136,12 +119,9 @@ void itemTenLimits(const DataModel& m, int unit, int ch, EntryLimits& limits)
 QString itemTenText(const EntryLimits& limits)
 {
     const auto text = [&](float v) {
-        switch (limits.ItemTenScaleSel) {
-        case 2: return v >= 0.0f ? u' ' + generalText(v) : generalText(v);
-        case 4: return PictureText(v, 2);
-        case 5: return PictureText(v, 3);
-        default: return PictureText(v, 1);
-        }
+        if (limits.ItemTenScaleSel == 2)
+            return v >= 0.0f ? u' ' + generalText(v) : generalText(v);
+        return PictureText(v, ShownDecimals[std::clamp<int>(limits.ItemTenScaleSel, 0, 5)]);
     };
     return text(limits.ItemTenLimitLow) + QStringLiteral(" to ") + text(limits.ItemTenLimitHigh);
 }
@@ -161,12 +141,13 @@ bool EntryLimits::accepts(int item, long long v) const
 {
     if (item != 10)
         return v >= SelRangeLow && v <= SelRangeHigh;
-    static constexpr float factor[] = {10.0f, 10.0f, 1.0f, 10.0f, 100.0f, 1000.0f};
-    const int scale = std::clamp<int>(ItemTenScaleSel, 0, 5);
-    const float low = ItemTenLimitLow * factor[scale];
-    const float high = ItemTenLimitHigh * factor[scale];
-    const float value = static_cast<float>(v);
-    return value >= low && value <= high;
+    const auto factor = static_cast<float>(Tens[ShownDecimals[std::clamp<int>(ItemTenScaleSel, 0, 5)]]);
+    // The limits hold whole steps of the last shown decimal; a product in
+    // single precision may miss its whole number by a hair, so it counts as
+    // that number (8.4 x 10 is 84, never 83.99999).
+    const long long low = std::llround(ItemTenLimitLow * factor);
+    const long long high = std::llround(ItemTenLimitHigh * factor);
+    return v >= low && v <= high;
 }
 
 int EntryDecimalPoint(const DataModel& model, int unit, int ch)

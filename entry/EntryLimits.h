@@ -22,8 +22,8 @@ struct EntryLimits {
     QString rangeText; // the caption of the dialog's range label
 
     // The OK test of the numeric entry: the raw entry v lies within the
-    // limits of `item` (both ends allowed). Item 10 compares in single
-    // precision against its display limits times the factor of its scale.
+    // limits of `item` (both ends allowed). Item 10 compares against its
+    // display limits times the factor of its scale, as whole raw values.
     bool accepts(int item, long long v) const;
 };
 

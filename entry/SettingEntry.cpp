@@ -3,6 +3,7 @@
 #include "core/poll/CmdCode.h"
 #include "core/DataModel.h"
 #include "core/Services.h"
+#include "core/settings/SettingsBurst.h"
 #include "core/settings/SettingsKeys.h"
 #include "entry/EntryDialogs.h"
 #include "transfer/DecimalPoint.h"
@@ -196,7 +197,9 @@ void SettingEntry::QueueItemWrite()
         return;
     if (m.ModelType(u) == 2 && item == 26) {
         // Family 2 leaves the decimal point to the program: kept per channel
-        // number, shared by every family-2 unit, nothing sent.
+        // number, shared by every family-2 unit, nothing sent. The file is
+        // written once for all the channels.
+        const SettingsBurst burst(settings_);
         for (int ch = 1; ch <= std::min(m.ChCountM1(u) + 1, ChannelCount); ++ch) {
             settings_.set(SettingsSection, DecimalPointKey(ch), QString::number(m.DecimalPoint(u, ch)));
         }

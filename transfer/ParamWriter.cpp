@@ -94,7 +94,7 @@ void ParamWriter::AllsetPara()
     const bool channel = u >= 0 && u <= m.MaxUnitIndex && ch >= 1 && ch <= m.ChCountM1(u) + 1;
     if (channel) {
         for (int i : AllsetParaOrder()) {
-            if (!IsItemValid(m, u, i) || m.ChEnabled(u, ch) != -1 || !SetPara_chk(i))
+            if (!IsItemValid(m, u, i) || m.ChEnabled(u, ch) != -1 || !SetPara_chk(u, ch, i))
                 continue;
             const std::string reply =
                 Exchange(ctx_, u, ch, CmdWrite, CmdCode(i), DataWord(m.Param(u, ch, i)));
@@ -106,13 +106,11 @@ void ParamWriter::AllsetPara()
         BatchLoadToggle = 0;
 }
 
-// The write rule of one item of (ReqUnit, ReqCh). Item 26 of family 2 is not
+// The write rule of one item of channel (u, ch). Item 26 of family 2 is not
 // sent; its staged value becomes the kept decimal point instead.
-bool ParamWriter::SetPara_chk(int item)
+bool ParamWriter::SetPara_chk(int u, int ch, int item)
 {
     DataModel& m = ctx_.model;
-    const int u = m.ReqUnit;
-    const int ch = m.ReqCh;
     if (item == ItemDecimalPoint && m.ModelType(u) == 2)
         KeepDecimalPoint(m, ctx_.settings, u, ch, m.Param(u, ch, ItemDecimalPoint));
     return WriteRuleAllows(m, u, ch, item);

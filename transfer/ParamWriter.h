@@ -27,6 +27,8 @@ public:
     void OnesetPara() override;
     // Items 1..127 of channel (ReqUnit, ReqCh) in the write order, each only
     // when valid for the model and allowed by the write rules; nothing read back.
+    // The unit and channel are taken once: a box that a reply raises cannot
+    // turn the rest of the walk to another channel.
     void AllsetPara() override;
     // Item ReqItem, the value of (ReqUnit, ReqCh) taken once, to every enabled
     // channel of ReqUnit, each read back. A unit's own item (ReqCh 0) goes to
@@ -41,7 +43,7 @@ private:
     bool demonstration();
     bool requestValid() const;
     void readBack(int16_t u, int16_t ch, int16_t item);
-    bool SetPara_chk(int item);
+    bool SetPara_chk(int u, int ch, int item);
 
     MonitorContext& ctx_;
 };

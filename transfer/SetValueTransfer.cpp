@@ -3,6 +3,7 @@
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
+#include "core/poll/Sequencer.h"
 #include "core/settings/SettingsKeys.h"
 #include "transfer/ParamWriter.h"
 
@@ -18,8 +19,9 @@ constexpr uint16_t AutoTuningBit = 0x800; // bit 11 of the status word
 
 } // namespace
 
-SetValueTransfer::SetValueTransfer(MonitorContext& ctx, ParamWriter& writer, QString setdataFolder)
-    : ctx_(ctx), writer_(writer), folder_(std::move(setdataFolder)),
+SetValueTransfer::SetValueTransfer(MonitorContext& ctx, ParamWriter& writer, Sequencer& sequencer,
+                                   QString setdataFolder)
+    : ctx_(ctx), writer_(writer), sequencer_(sequencer), folder_(std::move(setdataFolder)),
       file_(codePageFor(ctx.strings.language()))
 {
 }
@@ -188,8 +190,16 @@ void SetValueTransfer::loadUnit(int u, SetValueDialogView& view)
     // left over is ignored.
     for (qsizetype n = 0; n < enabled.size(); ++n)
         StoreRecord(m, u, enabled[n], (*records)[n]);
+    // A box raised by a reply lets the timers run; as a step of the
+    // sequencer, no poll step serves a request in the middle of a channel.
+    sequencer_.runAsStep([&] { writeUnit(u, view); });
+}
 
+void SetValueTransfer::writeUnit(int u, SetValueDialogView& view)
+{
+    DataModel& m = ctx_.model;
     MonitorView& main = ctx_.view;
+    const int last = m.ChCountM1(u) + 1;
     int ch = 1;
     writer_.BatchLoadToggle = 0;
     while (ch <= last) {

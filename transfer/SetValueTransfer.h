@@ -15,6 +15,7 @@ namespace korvel {
 
 struct MonitorContext;
 class ParamWriter;
+class Sequencer;
 
 // What the dialogs show and ask beyond the main window's messages.
 class SetValueDialogView {
@@ -31,8 +32,10 @@ public:
 
 class SetValueTransfer {
 public:
-    // `setdataFolder`: where the file dialogs start.
-    SetValueTransfer(MonitorContext& ctx, ParamWriter& writer, QString setdataFolder);
+    // `setdataFolder`: where the file dialogs start. The unit load writes as
+    // a step of `sequencer`, as the channel load is written by one.
+    SetValueTransfer(MonitorContext& ctx, ParamWriter& writer, Sequencer& sequencer,
+                     QString setdataFolder);
 
     // The channel dialog (u the unit, channels 1..16).
     void saveChannel(int u, int ch, SetValueDialogView& view);
@@ -53,11 +56,14 @@ private:
     // The file read whole; nothing (after a message) when it is broken.
     std::optional<QList<ChannelRecord>> read(const QString& path);
     void requestChannelWrite(int u, int ch);
+    // Every connected channel of unit u written in turn, with its staged values.
+    void writeUnit(int u, SetValueDialogView& view);
     bool ask(int id);
     void tell(int id);
 
     MonitorContext& ctx_;
     ParamWriter& writer_;
+    Sequencer& sequencer_;
     QString folder_;
     SetValueFile file_;
 };

@@ -16,6 +16,9 @@ constexpr char NakUnitRefused = '4'; // the unit refuses a logging command
 
 void KeyOperationAlert(MonitorView& view)
 {
+    // Off and on again: the boxes stay 2 s after the last alert, so a
+    // running count-down starts afresh.
+    view.setTimerEnabled(MonitorTimer::Timer3, false);
     view.setTimerEnabled(MonitorTimer::Timer3, true);
     view.setKeyOperationBoxesVisible(true);
     view.beep();

@@ -24,7 +24,7 @@ void ApplyWriteReply(MonitorContext& ctx, const std::string& reply, int16_t unit
                      WriteReplyKind kind);
 
 // The controller is being operated at its keys: the three key-operation
-// boxes for 2 s (Timer3 hides them) and a beep.
+// boxes until 2 s after the last alert (Timer3 hides them) and a beep.
 void KeyOperationAlert(MonitorView& view);
 
 } // namespace korvel

@@ -45,6 +45,7 @@ class BenchView : public MonitorView {
 public:
     void setStatusPanel(int, const QString&) override {}
     Answer messageBox(const QString&, Buttons, Icon, const QString&) override { return Answer::Ok; }
+    void showMessage(const QString&) override {}
     void beep() override {}
     void setCommErrorBoxVisible(bool) override {}
     void setKeyOperationBoxesVisible(bool) override {}

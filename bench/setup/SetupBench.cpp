@@ -27,6 +27,7 @@ class SilentView : public View {
 public:
     void setStatusPanel(int, const QString&) override {}
     Answer messageBox(const QString&, Buttons, Icon, const QString&) override { return Answer::Ok; }
+    void showMessage(const QString&) override {}
     void beep() override {}
 };
 

@@ -309,12 +309,32 @@ void Korvel_ChartCtl::system_init()
 
 // ---- Settings file ------------------------------------------------------------
 
-void Korvel_ChartCtl::writeRecords(std::initializer_list<ChartSettingsFile::Record> records)
+ChartSettings Korvel_ChartCtl::inMemory() const
+{
+    ChartSettings s = file_;
+    s.ChartPenSelSaved = PenSel_;
+    s.ChartRunSaved = plot_.ChartRunning;
+    return s;
+}
+
+void Korvel_ChartCtl::writeRecords(const std::vector<ChartSettingsFile::Record>& records)
 {
     // The setting in memory and on screen stands; the user learns that it
     // will not survive a restart.
-    if (!chartFile_.write(records))
+    if (!chartFile_.write(inMemory(), records)) {
+        // A held arrow repeats on while the box is open, a failing write and
+        // a cleared canvas at each step.
+        for (SpinLabel* spin : {chartitv_, sh_, sl_, div_})
+            spin->stopRepeat();
         view_.messageBox(text(980_sid));
+    }
+}
+
+void Korvel_ChartCtl::writeYLimits()
+{
+    // Always the pair: a crossed pair on the disk would bring back both
+    // defaults at the next start.
+    writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}, {ChartRecord::YLow, 4, file_.ChartYLow}});
 }
 
 // ---- Scales -----------------------------------------------------------------
@@ -383,7 +403,7 @@ void Korvel_ChartCtl::updSH_Change()
         sh_->setText(QString::number(YHighInt));
     YHighInt = roundToInt16(TextNumber(sh_->text()));
     file_.ChartYHigh = YHighInt;
-    writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}});
+    writeYLimits();
     canvas_->clear();
     ScaleSet();
 }
@@ -396,7 +416,7 @@ void Korvel_ChartCtl::updSL_Change()
         sl_->setText(QString::number(YLowInt));
     YLowInt = roundToInt16(TextNumber(sl_->text()));
     file_.ChartYLow = YLowInt;
-    writeRecords({{ChartRecord::YLow, 4, file_.ChartYLow}});
+    writeYLimits();
     canvas_->clear();
     ScaleSet();
 }
@@ -406,12 +426,11 @@ void Korvel_ChartCtl::storeYLimit(bool high, int value)
     if (high) {
         setYScaleHigh(QString::number(value));
         file_.ChartYHigh = value;
-        writeRecords({{ChartRecord::YHigh, 4, file_.ChartYHigh}});
     } else {
         setYScaleLow(QString::number(value));
         file_.ChartYLow = value;
-        writeRecords({{ChartRecord::YLow, 4, file_.ChartYLow}});
     }
+    writeYLimits();
 }
 
 Setting3_Disp* Korvel_ChartCtl::yLimitDialog() const
@@ -590,23 +609,28 @@ void Korvel_ChartCtl::setRunControlsEnabled(bool on)
 
 void Korvel_ChartCtl::cmdRUN_Click()
 {
+    bool started = false;
     if (plot_.ChartRunning == 0) {
         if (!somePenOn()) {
             view_.messageBox(text(714_sid));
         } else {
             setCharttime(roundToInt32(TextNumber(chartitv_->text()) * 1000));
-            timChart_->start();
             plot_.start();
-            writeRecords({{ChartRecord::Running, 2, 1}});
             showState(21_sid);
             view_.setStatusPanel(3, text(21_sid));
             setRunControlsEnabled(false);
             canvas_->clear();
             ScaleSet();
             cmdRUN_->setEnabled(false);
+            timChart_->start();
+            started = true;
         }
     }
     timChart_Timer();
+    // Last: the plot timer goes on while a failure box is open, so the run
+    // and its first sample must be in place before one can show.
+    if (started)
+        writeRecords({{ChartRecord::Running, 2, 1}});
 }
 
 void Korvel_ChartCtl::auto_run()
@@ -762,8 +786,7 @@ void Korvel_ChartCtl::cmdSelend_Click()
         records.push_back({ChartRecord::PenColor1 + p - 1, 4, file_.PenColor[std::size_t(p - 1)]});
         records.push_back({ChartRecord::PenSel1 + p - 1, 2, PenSel_[std::size_t(p - 1)]});
     }
-    if (!chartFile_.write(records))
-        view_.messageBox(text(980_sid));
+    writeRecords(records);
     text_color_ref();
 }
 

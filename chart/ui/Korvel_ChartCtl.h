@@ -149,7 +149,10 @@ private:
     QWidget* buildPlotArea();
     void setRunControlsEnabled(bool on);
     void showState(int stringId);
-    void writeRecords(std::initializer_list<ChartSettingsFile::Record> records);
+    // The settings in use, as the file holds them once every change is written.
+    ChartSettings inMemory() const;
+    void writeRecords(const std::vector<ChartSettingsFile::Record>& records);
+    void writeYLimits();
     void endOfPlot();
     int divisions() const;
     bool somePenOn() const;

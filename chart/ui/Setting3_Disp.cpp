@@ -5,9 +5,7 @@
 #include "core/ui/ControlName.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace korvel {
@@ -26,13 +24,8 @@ Setting3_Disp::Setting3_Disp(Korvel_ChartCtl& chart, const Strings& strings, Vie
     auto* label2 = named<QLabel>(this, "Label2");
     label2->setText(strings.text(232_sid));
     Limit_data = named<QLabel>(this, "Limit_data");
-    Disp_setdata3 = named<QLineEdit>(this, "Disp_setdata3");
-    Disp_setdata3->setReadOnly(true);
-    Disp_setdata3->setAlignment(Qt::AlignRight);
-    QFont boxFont(QStringLiteral("Arial"));
-    boxFont.setPointSizeF(15.75);
-    Disp_setdata3->setFont(boxFont);
-    Disp_setdata3->installEventFilter(this);
+    Disp_setdata3 = named<TenKeyBox>(this, "Disp_setdata3");
+    connect(Disp_setdata3, &TenKeyBox::keyTyped, this, &Setting3_Disp::Disp_setdata3_KeyPress);
     change_data3 = named<QLabel>(this, "change_data3");
     change_data3->hide();
     change_data3->setEnabled(false);
@@ -158,25 +151,12 @@ void Setting3_Disp::Command4_Click()
     close();
 }
 
-bool Setting3_Disp::eventFilter(QObject* watched, QEvent* event)
+void Setting3_Disp::Disp_setdata3_KeyPress(QChar c)
 {
-    if (watched != Disp_setdata3 || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    QChar c;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        c = QChar(13);
-    else if (key->key() == Qt::Key_Backspace)
-        c = QChar(8);
-    else if (!key->text().isEmpty())
-        c = key->text().at(0);
-    else
-        return QDialog::eventFilter(watched, event); // Tab and the other keys move as usual
     if (rules_.entry().key(c) == TenKeyEntry::Key::Ok)
         Command3_Click();
     else
         show_();
-    return true;
 }
 
 } // namespace korvel

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "chart/YLimitEntry.h"
+#include "entry/ui/TenKeyBox.h"
 
 #include <QDialog>
 
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace korvel {
@@ -37,7 +37,7 @@ public:
 
     QLabel* Now_data = nullptr;
     QLabel* Limit_data = nullptr;
-    QLineEdit* Disp_setdata3 = nullptr;
+    TenKeyBox* Disp_setdata3 = nullptr;
     QLabel* change_data3 = nullptr;
     std::array<QPushButton*, 10> Ten_key{};
     QPushButton* Command1 = nullptr;
@@ -45,10 +45,8 @@ public:
     QPushButton* Command3 = nullptr;
     QPushButton* Command4 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void Disp_setdata3_KeyPress(QChar c);
     void show_();
     void emptied();
 

@@ -68,6 +68,14 @@ void SpinLabel::step(int direction)
     emit changed();
 }
 
+void SpinLabel::stopRepeat()
+{
+    // A button that is no longer down stops its repeat timer, and the
+    // release that follows clicks nothing.
+    up_->setDown(false);
+    down_->setDown(false);
+}
+
 bool SpinLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == label_ && event->type() == QEvent::MouseButtonRelease && label_->isEnabled() &&

@@ -26,6 +26,8 @@ public:
     void setText(const QString& text);
     // One click on an arrow: +1 up, -1 down.
     void step(int direction);
+    // Lets go of a held arrow: it steps no further until pressed again.
+    void stopRepeat();
 
 signals:
     void changed();

@@ -4,6 +4,7 @@
 #include "core/text/QuotedComma.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/history/ShortDate.h"
+#include "core/text/WriteFailureText.h"
 
 namespace korvel {
 
@@ -143,15 +144,13 @@ void AlarmHistory::appendToFile(const QStringList& fields)
     const AnsiText file(codePageFor(strings_.language()));
     // A name the code page cannot hold (written while the program ran in
     // the other language) must not cost the event its line.
-    if (file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark).ok())
+    const WriteResult written =
+        file.appendLines(path_, {record.line()}, Flush::Cache, Substitution::QuestionMark);
+    if (written.ok())
         return;
-    // Events keep coming while the box is open (timers run inside it): one
-    // box at a time is enough, the ring and the grid carry on meanwhile.
-    if (failureBoxOpen_)
-        return;
-    failureBoxOpen_ = true;
-    view_.messageBox(strings_.text(414_sid), View::Buttons::Ok);
-    failureBoxOpen_ = false;
+    // The poll that brought the event goes on while the box waits for OK;
+    // further failures meanwhile open no second box.
+    view_.showMessage(RecordWriteFailureText(strings_, 940_sid, 414_sid, written.status));
 }
 
 } // namespace korvel

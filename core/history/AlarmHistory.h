@@ -65,7 +65,6 @@ private:
     int16_t histRow_ = 1;
     QString path_;
     HistoryGrid* grid_ = nullptr;
-    bool failureBoxOpen_ = false;
 };
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "core/DataModel.h"
 #include "core/text/QuotedComma.h"
+#include "core/history/ShortDate.h"
 #include "core/text/ValueFormat.h"
 
 namespace korvel {
@@ -16,8 +17,8 @@ QString csvText(QString text)
     return text.replace(u'"', QStringLiteral("\"\""));
 }
 
-// Some locales put invisible direction marks into their formats; no ANSI
-// code page holds them, and the row would not be written at all.
+// Some locales put invisible direction marks into their time formats; no
+// ANSI code page holds them, and the row would not be written at all.
 QString withoutMarks(QString text)
 {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
@@ -58,7 +59,8 @@ QString CsvLogRows::dataRow(const QList<int>& units) const
 {
     const QDateTime now = clock_.now();
     CommaRecord row;
-    row.text(csvText(withoutMarks(now.date().toString(clock_.shortDateFormat()))))
+    // The history's date, year in four digits: logs are kept for years.
+    row.text(csvText(ShortDateText(clock_, now.date())))
         .text(csvText(withoutMarks(now.time().toString(clock_.timeFormat()))));
     for (int u : units) {
         for (int ch = 1; ch <= columns(u); ++ch) {

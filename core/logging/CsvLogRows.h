@@ -22,7 +22,8 @@ public:
     // over their first columns, ending with ""; then "Date  : ","Time  :" and
     // the channel names, ending with a comma.
     QStringList headerRows(const QList<int>& units) const;
-    // Date and time in the user's formats, then the PV text of every column;
+    // Date (the user's short format with a four-digit year, as in the alarm
+    // history) and time in the user's format, then the PV text of every column;
     // empty for a channel in communication error or one never measured.
     QString dataRow(const QList<int>& units) const;
 

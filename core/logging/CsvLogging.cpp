@@ -3,8 +3,10 @@
 #include "core/DataModel.h"
 #include "core/logging/LogFileName.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/text/WriteFailureText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <utility>
 
 namespace korvel {
@@ -97,17 +99,14 @@ void CsvLogging::start()
     settings_.set(SettingsSection, LogStartKey, QStringLiteral("1"));
     view_.setStatusPanel(2, strings_.text(19_sid));
     ScheduleLogging();
-    if (!writeHeadersAndRow(units).ok()) {
+    const WriteResult written = writeHeadersAndRow(units);
+    if (!written.ok()) {
         // Standby first: the panel never says "Logging" beside the failure.
         standBy();
-        showWriteFailure();
+        showWriteFailure(written.status);
         return;
     }
-    // The row of this second is written: the next is due one cycle on, also
-    // when that lies past midnight and the second of the day wraps below it.
-    logDone_ = 1;
-    logCountdown_ = logCycleSec_;
-    view_.setTimerEnabled(MonitorTimer::Timer4, true);
+    armNextRow();
     controls_.setStartControlsEnabled(false);
     view_.setTimerEnabled(MonitorTimer::Timer2, true);
 }
@@ -129,10 +128,31 @@ bool CsvLogging::settleFileName()
             return true;
     }
     view_.messageBox(strings_.text(508_sid));
-    return chooseFile();
+    return chooseNewFile();
 }
 
-bool CsvLogging::chooseFile()
+bool CsvLogging::chooseNewFile()
+{
+    // The file is started afresh: one that exists loses its rows only when
+    // the user says so.
+    for (;;) {
+        const std::optional<QString> chosen = askForFile();
+        if (!chosen)
+            return false;
+        if (QFileInfo(*chosen).isFile()) {
+            const View::Answer answer = view_.messageBox(
+                strings_.text(516_sid), View::Buttons::YesNoCancel, View::Icon::Question);
+            if (answer == View::Answer::No)
+                continue;
+            if (answer != View::Answer::Yes)
+                return false;
+        }
+        controls_.setFileNameText(*chosen);
+        return true;
+    }
+}
+
+std::optional<QString> CsvLogging::askForFile()
 {
     LogFileDialog dialog;
     dialog.proposedName = DefaultLogFileName();
@@ -141,10 +161,7 @@ bool CsvLogging::chooseFile()
     dialog.filter = QStringLiteral("*.csv");
     const std::optional<QString> chosen = controls_.chooseLogFile(dialog);
     QDir::setCurrent(folder_.path());
-    if (!chosen)
-        return false;
-    controls_.setFileNameText(*chosen);
-    return true;
+    return chosen;
 }
 
 WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
@@ -187,7 +204,8 @@ void CsvLogging::stop()
 
 void CsvLogging::browse()
 {
-    chooseFile();
+    if (const std::optional<QString> chosen = askForFile())
+        controls_.setFileNameText(*chosen);
 }
 
 void CsvLogging::standBy()
@@ -200,20 +218,27 @@ void CsvLogging::standBy()
     controls_.setStartControlsEnabled(true);
 }
 
-void CsvLogging::showWriteFailure()
+void CsvLogging::showWriteFailure(FileStatus status)
 {
     // Timers go on while the box is open: one box at a time.
     if (failureBoxOpen_)
         return;
     failureBoxOpen_ = true;
-    view_.messageBox(strings_.text(555_sid));
+    view_.messageBox(RecordWriteFailureText(strings_, 945_sid, 555_sid, status));
     failureBoxOpen_ = false;
 }
 
-int32_t CsvLogging::secondOfDay() const
+int32_t CsvLogging::secondOfDay(const QDateTime& now)
 {
-    const QTime t = clock_.now().time();
+    const QTime t = now.time();
     return t.hour() * 3600 + t.minute() * 60 + t.second();
+}
+
+qint64 CsvLogging::wallSecond(const QDateTime& now)
+{
+    // Date and time as the clock shows them: the end of daylight saving sets
+    // them back although the instant goes on.
+    return now.date().toJulianDay() * SecondsPerDay + secondOfDay(now);
 }
 
 int32_t CsvLogging::dueAfter(int32_t now) const
@@ -231,28 +256,48 @@ void CsvLogging::ScheduleLogging()
         controls_.setCyclePosition(0);
         logCycleSec_ = LogCycleTable[0];
     }
-    logNowSec_ = secondOfDay();
+    const QDateTime now = clock_.now();
+    logNowSec_ = secondOfDay(now);
     logNextSec_ = dueAfter(logNowSec_);
+    lastWallSecond_ = wallSecond(now);
 }
 
 void CsvLogging::Timer2_Timer()
 {
-    logNowSec_ = secondOfDay();
+    const QDateTime now = clock_.now();
+    logNowSec_ = secondOfDay(now);
+    // A clock set back by more than a cycle would hold every row until the
+    // old due second came round again: the next row is due one cycle from now.
+    const qint64 wall = wallSecond(now);
+    const bool setBack = wall < lastWallSecond_ - logCycleSec_;
+    lastWallSecond_ = wall;
+    if (setBack) {
+        armNextRow();
+        return;
+    }
     if (logNowSec_ < logNextSec_) {
         logDone_ = 0;
         return;
     }
     if (logDone_ != 0)
         return;
+    armNextRow();
+    const WriteResult written = appendRow(loggedUnits());
+    if (written.ok())
+        return;
+    // Logging goes on; the next attempt comes one cycle later.
+    showWriteFailure(written.status);
+    ScheduleLogging();
+}
+
+void CsvLogging::armNextRow()
+{
+    // Due one cycle after this second, also when that lies past midnight and
+    // the second of the day wraps below it: the done marker holds until then.
     logCountdown_ = logCycleSec_;
     view_.setTimerEnabled(MonitorTimer::Timer4, true);
     logNextSec_ = dueAfter(logNowSec_);
     logDone_ = 1;
-    if (appendRow(loggedUnits()).ok())
-        return;
-    // Logging goes on; the next attempt comes one cycle later.
-    showWriteFailure();
-    ScheduleLogging();
 }
 
 void CsvLogging::Timer4_Timer()

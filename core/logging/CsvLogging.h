@@ -14,6 +14,7 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace korvel {
 
@@ -56,14 +57,22 @@ private:
     void prepareFolders() const;
     // The name of the file from Savename_text and Check2; false when the dialog was cancelled.
     bool settleFileName();
-    bool chooseFile();
+    // The dialog for a file to start afresh, asking before an existing one is
+    // overwritten; false when cancelled.
+    bool chooseNewFile();
+    // The file dialog's path, or nothing when it was cancelled.
+    std::optional<QString> askForFile();
     QList<int> loggedUnits() const;
     WriteResult writeHeadersAndRow(const QList<int>& units) const;
     WriteResult appendRow(const QList<int>& units) const;
     void standBy();
-    void showWriteFailure();
-    int32_t secondOfDay() const;
+    void showWriteFailure(FileStatus status);
+    static int32_t secondOfDay(const QDateTime& now);
+    static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;
+    // The next row one cycle after this second: after a row, or after the
+    // clock was set back.
+    void armNextRow();
 
     const DataModel& model_;
     SettingsStore& settings_;
@@ -79,6 +88,7 @@ private:
     int16_t logCycleSec_ = LogCycleTable[0];
     int32_t logNowSec_ = 0;
     int32_t logNextSec_ = 0;
+    qint64 lastWallSecond_ = 0; // the clock at the last look, to see it set back
     int16_t logDone_ = 0;
     int16_t logCountdown_ = 0;
     bool failureBoxOpen_ = false;

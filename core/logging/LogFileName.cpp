@@ -1,6 +1,7 @@
 #include "core/logging/LogFileName.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace korvel {
 
@@ -44,9 +45,14 @@ std::optional<QString> checkedLogPath(const ProgramFolder& folder, const QString
     if (text.isEmpty() || text.contains(QChar(u'\0')))
         return std::nullopt;
     const QStringList parts = text.split(u'/');
-    if (parts.contains(QStringLiteral("..")) || !isSafeFileName(parts.last()))
+    // "." names the folder it stands in: the rows would go nowhere.
+    if (parts.contains(QStringLiteral("..")) || !isSafeFileName(parts.last())
+        || parts.last() == QStringLiteral("."))
         return std::nullopt;
-    return text.startsWith(u'/') ? text : folder.filePath(text);
+    const QString path = text.startsWith(u'/') ? text : folder.filePath(text);
+    if (QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace korvel

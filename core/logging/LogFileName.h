@@ -24,7 +24,8 @@ bool makeLogFolders(const ProgramFolder& folder, const QDate& date);
 
 // The path that the text of the file name label addresses: an absolute path
 // as it is, a relative one below the program folder. Nothing when it cannot
-// name a file safely: empty, a NUL, a ".." part, or no file name at its end.
+// name a file safely: empty, a NUL, a ".." part, no file name at its end, or
+// a folder ("." at its end, or a folder that exists).
 std::optional<QString> checkedLogPath(const ProgramFolder& folder, const QString& text);
 
 } // namespace korvel

@@ -31,13 +31,14 @@ constexpr int16_t ChartPens = 80;
 
 class StepGuard {
 public:
-    explicit StepGuard(bool& running) : running_(running) { running_ = true; }
-    ~StepGuard() { running_ = false; }
+    explicit StepGuard(bool& running) : running_(running), was_(running) { running_ = true; }
+    ~StepGuard() { running_ = was_; }
     StepGuard(const StepGuard&) = delete;
     StepGuard& operator=(const StepGuard&) = delete;
 
 private:
     bool& running_;
+    bool was_;
 };
 
 void eventsCheckOn(_STDComm& comm)
@@ -101,6 +102,12 @@ void Sequencer::Timer1_Timer()
         m.SeqState = 1;
         break;
     }
+}
+
+void Sequencer::runAsStep(const std::function<void()>& work)
+{
+    StepGuard guard(stepRunning_);
+    work();
 }
 
 void Sequencer::startupStep()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace korvel {
 
@@ -33,6 +34,10 @@ public:
     void Timer5_Timer();
 
     bool stepRunning() const { return stepRunning_; }
+    // Runs `work` as a step, for work that a handler does outside a tick (the
+    // unit set-value load): a tick that comes meanwhile, inside a message box
+    // that the work opens, returns at once and leaves the mailbox alone.
+    void runAsStep(const std::function<void()>& work);
 
 private:
     void startupStep();

@@ -7,11 +7,40 @@
 
 namespace korvel {
 
+namespace {
+
+struct NameInLine {
+    QString text;
+    QByteArray bytes;
+};
+
+// The line without its first and last character, with the bytes that hold it.
+// Quotes take one byte each; another first or last character may take two.
+std::optional<NameInLine> nameInLine(const AnsiText& ansi, const QByteArray& line)
+{
+    const QString whole = ansi.decode(line);
+    // A carriage return inside ends the line for other readers of the file.
+    if (whole.size() < 2 || line.contains('\r'))
+        return std::nullopt;
+    const QString text = whole.mid(1, whole.size() - 2);
+    for (const int head : {1, 2}) {
+        for (const int tail : {1, 2}) {
+            if (line.size() < head + tail)
+                continue;
+            const QByteArray bytes = line.mid(head, line.size() - head - tail);
+            if (ansi.decode(bytes) == text)
+                return NameInLine{text, bytes};
+        }
+    }
+    return NameInLine{text, {}};
+}
+
+} // namespace
+
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view)
 {
-    const ReadResult file =
-        AnsiText(codePageFor(strings.language())).readLines(folder.filePath(ChannelNameFileName));
+    const ReadBytesResult file = AnsiText::readByteLines(folder.filePath(ChannelNameFileName));
     if (file.status == FileStatus::NotFound) {
         view.messageBox(strings.text(680_sid) + strings.text(683_sid));
         return ChannelNameRead::Missing;
@@ -19,23 +48,35 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
     if (!file.ok())
         return ChannelNameRead::Stopped;
 
+    const AnsiText ansi(codePageFor(strings.language()));
     qsizetype line = 0;
     for (int u = 0; u < UnitCount; ++u) {
         for (int ch = 1; ch <= ChannelCount; ++ch, ++line) {
-            if (line >= file.lines.size()) {
-                const QString name = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
-                model.ChannelNameEdit(u, ch) = name;
-                model.ChannelName(u, ch) = name;
-                continue;
+            std::optional<NameInLine> name;
+            if (line < file.lines.size())
+                name = nameInLine(ansi, file.lines[line]);
+            // A missing line, one too short for its quotes or one broken by
+            // a carriage return gives the channel its default name; the lines
+            // after it keep theirs.
+            if (!name) {
+                const QString text = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
+                name = NameInLine{text, text.toLatin1()};
             }
-            if (file.lines[line].size() < 2)
-                return ChannelNameRead::Stopped;
-            const QString name = file.lines[line].mid(1, file.lines[line].size() - 2);
-            model.ChannelNameEdit(u, ch) = name;
-            model.ChannelName(u, ch) = name;
+            model.ChannelNameEdit(u, ch) = name->text;
+            model.ChannelName(u, ch) = name->text;
+            model.ChannelNameFileBytes(u, ch) = name->bytes;
         }
     }
     return ChannelNameRead::Complete;
+}
+
+std::optional<QByteArray> channelNameBytes(const DataModel& model, const AnsiText& ansi, int u, int ch,
+                                           const QString& text)
+{
+    const QByteArray& read = model.ChannelNameFileBytes(u, ch);
+    if (ansi.decode(read) == text)
+        return read;
+    return ansi.encode(text);
 }
 
 WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language)
@@ -44,12 +85,16 @@ WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folde
     QByteArray bytes;
     for (int u = 0; u < UnitCount; ++u) {
         for (int ch = 1; ch <= ChannelCount; ++ch) {
-            const std::optional<QByteArray> name = ansi.encode(model.ChannelNameEdit(u, ch));
+            const std::optional<QByteArray> name = channelNameBytes(model, ansi, u, ch, model.ChannelNameEdit(u, ch));
             if (!name)
                 return {FileStatus::Unrepresentable,
                         QStringLiteral("unit %1 channel %2: a character the code page cannot hold")
                             .arg(u)
                             .arg(ch)};
+            // A line break would move every later name down one channel.
+            if (name->contains('\r') || name->contains('\n'))
+                return {FileStatus::Unrepresentable,
+                        QStringLiteral("unit %1 channel %2: a line break in the name").arg(u).arg(ch)};
             bytes += '"' + *name + "\"\r\n";
         }
     }

@@ -16,18 +16,27 @@ inline const QString ChannelNameFileName = QStringLiteral("ChName.dat");
 enum class ChannelNameRead {
     Complete, // all 1520 names read
     Missing,  // no file: the message has been shown, the program must end
-    Stopped,  // unreadable, or a line too short or missing: the names read so far stay
+    Stopped,  // unreadable: the names read before stay
 };
 
 // Reads the names into ChannelName and ChannelNameEdit. A line loses its first
-// and last character, whatever they are. A file that ends early gives the
-// channels it lacks their default names ("Ch" and two digits).
+// and last character, whatever they are. A line too short for that or holding
+// a carriage return, or a file that ends early, gives those channels their
+// default names ("Ch" and two digits).
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view);
 
-// Writes every name of ChannelNameEdit, all 95 units, each in double quotes.
-// The file is written beside the old one and renamed over it: on a failure
-// the old file stays as it was.
+// The bytes that stand for `text` as channel ch of unit u: those read for it
+// while the text is still the one they gave, else the text in the code page;
+// nothing when the code page cannot hold it.
+std::optional<QByteArray> channelNameBytes(const DataModel& model, const AnsiText& ansi, int u, int ch,
+                                           const QString& text);
+
+// Writes every name of ChannelNameEdit, all 95 units, each in double quotes;
+// a name not edited keeps the bytes it was read with. A name holding a line
+// break is refused as one the code page cannot hold. The file is written
+// beside the old one and renamed over it: on a failure the old file stays as
+// it was.
 WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language);
 
 } // namespace korvel

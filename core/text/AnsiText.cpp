@@ -145,6 +145,11 @@ std::optional<QByteArray> AnsiText::encode(const QString& text) const
     QByteArray out;
     if (convert(converter.get(), in, inLeft, out) != Step::Done)
         return std::nullopt;
+    // The converter also takes a few characters that its reading gives back
+    // as others (the wave dash as the full-width tilde, the yen sign as a
+    // backslash): a file holds only what reads back as it was written.
+    if (decode(out) != text)
+        return std::nullopt;
     return out;
 }
 
@@ -184,7 +189,18 @@ QList<QByteArray> AnsiText::splitLines(const QByteArray& bytes)
 
 ReadResult AnsiText::readLines(const QString& path) const
 {
+    ReadBytesResult bytes = readByteLines(path);
     ReadResult result;
+    result.status = bytes.status;
+    result.error = std::move(bytes.error);
+    for (const QByteArray& line : bytes.lines)
+        result.lines.append(decode(line));
+    return result;
+}
+
+ReadBytesResult AnsiText::readByteLines(const QString& path)
+{
+    ReadBytesResult result;
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -210,8 +226,7 @@ ReadResult AnsiText::readLines(const QString& path) const
         bytes.append(buffer, n);
     }
     ::close(fd);
-    for (const QByteArray& line : splitLines(bytes))
-        result.lines.append(decode(line));
+    result.lines = splitLines(bytes);
     result.status = FileStatus::Ok;
     return result;
 }

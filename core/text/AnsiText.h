@@ -10,6 +10,7 @@
 // lost for one character.
 #pragma once
 
+#include "core/FileStatus.h"
 #include "core/Services.h"
 
 #include <QByteArray>
@@ -25,19 +26,17 @@ enum class CodePage { Windows1252, Cp932 };
 
 CodePage codePageFor(Language language);
 
-enum class FileStatus {
-    Ok,
-    NotFound,         // the file (or its folder) does not exist
-    PermissionDenied, // held, read-only or not ours
-    Unrepresentable,  // a character the code page cannot hold; nothing written
-    NoSpace,          // disk full; an append is rolled back to its old end
-    Failed,           // any other failure
-};
-
 struct ReadResult {
     FileStatus status = FileStatus::Failed;
     QStringList lines;
     QString error; // a description for a log or a message, empty when ok
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+struct ReadBytesResult {
+    FileStatus status = FileStatus::Failed;
+    QList<QByteArray> lines; // undecoded, without their ends
+    QString error;
     bool ok() const { return status == FileStatus::Ok; }
 };
 
@@ -64,12 +63,16 @@ public:
     CodePage codePage() const { return codePage_; }
 
     QString decode(const QByteArray& bytes) const;
-    // Nothing when a character cannot be held by the code page.
+    // Nothing when a character cannot be held by the code page, or would read
+    // back as another one.
     std::optional<QByteArray> encode(const QString& text) const;
     // Every character that cannot be held becomes '?'.
     QByteArray encodeSubstituting(const QString& text) const;
 
     ReadResult readLines(const QString& path) const;
+    // The lines' bytes as they stand in the file, for a file whose entries
+    // are written back as they were read.
+    static ReadBytesResult readByteLines(const QString& path);
     // Creates the file, or empties an existing one, and writes the lines.
     WriteResult writeLines(const QString& path, const QStringList& lines,
                            Flush flush = Flush::Cache,

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -76,9 +78,21 @@ View::Answer answerOf(int button, View::Buttons buttons)
     }
 }
 
+// The same caption and text make the same box.
+QString boxKey(const QString& caption, const QString& text)
+{
+    return caption + QChar(u'\0') + text;
+}
+
 } // namespace
 
 MessageView::MessageView(const Strings& strings) : strings_(strings) {}
+
+MessageView::~MessageView()
+{
+    for (const QPointer<QMessageBox>& box : std::as_const(shown_))
+        delete box.data();
+}
 
 void MessageView::setStatusLabels(QLabel* panel1, QLabel* panel2, QLabel* panel3)
 {
@@ -111,16 +125,42 @@ QString MessageView::statusPanel(int panel) const
 
 View::Answer MessageView::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
-    const QString caption = title.isEmpty() ? strings_.text(1_sid) : title;
-    const QString key = caption + QChar(u'\0') + text;
+    const QString caption = captionOf(title);
+    const QString key = boxKey(caption, text);
     if (open_.contains(key))
         return dismissed(buttons);
     open_.insert(key);
-    QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
-    QMessageBox box(standardIcon(icon), caption, text, standardButtons(buttons), parent);
+    QMessageBox box(standardIcon(icon), caption, text, standardButtons(buttons), boxParent());
     const int button = box.exec();
     open_.remove(key);
     return answerOf(button, buttons);
+}
+
+void MessageView::showMessage(const QString& text)
+{
+    const QString caption = captionOf(QString());
+    const QString key = boxKey(caption, text);
+    if (open_.contains(key))
+        return;
+    open_.insert(key);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, boxParent());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    // The connection ends with the box: the view outlives every box it shows.
+    QObject::connect(box, &QDialog::finished, box, [this, key] { open_.remove(key); });
+    shown_.removeAll(nullptr);
+    shown_.append(box);
+    box->show();
+}
+
+QString MessageView::captionOf(const QString& title) const
+{
+    return title.isEmpty() ? strings_.text(1_sid) : title;
+}
+
+QWidget* MessageView::boxParent() const
+{
+    return parent_ ? parent_.data() : QApplication::activeWindow();
 }
 
 void MessageView::beep()

@@ -4,11 +4,13 @@
 
 #include "core/Services.h"
 
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 
 class QLabel;
+class QMessageBox;
 class QWidget;
 
 namespace korvel {
@@ -16,6 +18,10 @@ namespace korvel {
 class MessageView : public View {
 public:
     explicit MessageView(const Strings& strings);
+    // Boxes shown without waiting go with the view.
+    ~MessageView() override;
+    MessageView(const MessageView&) = delete;
+    MessageView& operator=(const MessageView&) = delete;
 
     // The three panel labels of the main window's status bar, once it exists;
     // texts set before then are shown when the labels arrive.
@@ -31,14 +37,20 @@ public:
     // dismissed (Ok for an OK box, else No or Cancel).
     Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = QString()) override;
+    // Application-modal like every box, but the call returns at once.
+    void showMessage(const QString& text) override;
     void beep() override;
 
 private:
+    QString captionOf(const QString& title) const;
+    QWidget* boxParent() const;
+
     const Strings& strings_;
     QPointer<QLabel> labels_[3];
     QString texts_[3];
     QPointer<QWidget> parent_;
-    QSet<QString> open_;
+    QSet<QString> open_; // caption and text of every open box
+    QList<QPointer<QMessageBox>> shown_;
 };
 
 } // namespace korvel

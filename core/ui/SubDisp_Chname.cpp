@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/text/SingleLineText.h"
 #include "core/ui/ControlName.h"
 
 #include <QComboBox>
@@ -116,18 +117,20 @@ void SubDisp_Chname::showNames(const FixedArray<QString, Units, Channels>& names
     // is replaced by its reset text, as a typed one is.
     for (int ch = 1; ch <= ChannelCount; ++ch) {
         const QString& name = names(unit, ch);
-        if (fits(name))
+        if (fits(ch, name))
             ChName1[std::size_t(ch)]->setText(name);
         else
             resetBox(ch);
     }
 }
 
-bool SubDisp_Chname::fits(const QString& name) const
+bool SubDisp_Chname::fits(int ch, const QString& name) const
 {
-    const std::optional<QByteArray> bytes = AnsiText(codePageFor(strings_.language())).encode(name);
+    const std::optional<QByteArray> bytes =
+        channelNameBytes(model_, AnsiText(codePageFor(strings_.language())), NameDlgUnit, ch, name);
     // A character the code page cannot hold could never be written: it is
-    // refused as a name that is too long is.
+    // refused as a name that is too long is. A name as it was read keeps
+    // its bytes, whatever they decode to.
     return bytes && bytes->size() <= ChannelNameBytes;
 }
 
@@ -142,7 +145,15 @@ void SubDisp_Chname::resetBox(int ch)
 
 void SubDisp_Chname::ChName1_Change(int ch)
 {
-    if (!resetting_ && !fits(ChName1[std::size_t(ch)]->text()))
+    if (resetting_)
+        return;
+    QLineEdit* box = ChName1[std::size_t(ch)];
+    const QString line = singleLineText(box->text());
+    if (line != box->text()) {
+        box->setText(line); // changes the text again, which checks its length
+        return;
+    }
+    if (!fits(ch, line))
         resetBox(ch);
 }
 

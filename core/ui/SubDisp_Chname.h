@@ -44,7 +44,7 @@ public:
 private:
     void Cmb_ChNo3_Click();
     void ChName1_Change(int ch);
-    bool fits(const QString& name) const;
+    bool fits(int ch, const QString& name) const;
     void resetBox(int ch);
     void Command1_Click();
     void storeBoxes(int unit);

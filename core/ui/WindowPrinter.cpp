@@ -2,17 +2,23 @@
 
 #include "core/MonitorView.h"
 #include "core/program/PrintLayout.h"
+#include "core/WholeFile.h"
+#include "core/text/WriteFailureText.h"
 #include "core/ui/prnselect.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include <utility>
+
 namespace korvel {
 
-bool PrintPictureFit(QPrinter& printer, const QPixmap& picture)
+bool PrintPictureFit(QPagedPaintDevice& printer, const QPixmap& picture)
 {
     printer.setPageOrientation(PrintOrientation(picture.size()) == PaperOrientation::Landscape
                                    ? QPageLayout::Landscape
@@ -21,7 +27,7 @@ bool PrintPictureFit(QPrinter& printer, const QPixmap& picture)
     if (!painter.begin(&printer))
         return false;
     // The painter's origin is the printable area's top-left corner.
-    const QRect page(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize());
+    const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.logicalDpiX()).size());
     painter.drawPixmap(PrintFitRect(picture.size(), page), picture);
     return painter.end();
 }
@@ -64,35 +70,55 @@ void WindowPrinter::mnuFilePrint_Click()
         return;
     current_ = index;
 
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (index == pdf) {
-        const std::optional<QString> file = questions_.pdfFile();
+        std::optional<QString> file = questions_.pdfFile();
         if (!file)
             return;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(*file);
+        printer_.reset();
+        pdfFile_ = std::move(file);
     } else {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setPrinterName(names[index]);
         if (!printer->isValid()) {
             noPrinter();
             return;
         }
+        pdfFile_.reset();
+        printer_ = std::move(printer);
     }
-    printer_ = std::move(printer);
     view_.setTimerEnabled(MonitorTimer::Timer7, true);
 }
 
 void WindowPrinter::Timer7_Timer()
 {
     view_.setTimerEnabled(MonitorTimer::Timer7, false);
+    if (pdfFile_) {
+        printPdf(*std::exchange(pdfFile_, std::nullopt), window_.grab());
+        return;
+    }
     if (!printer_)
         return;
-    const QPixmap picture = window_.grab();
-    if (!PrintPictureFit(*printer_, picture)) {
+    if (!PrintPictureFit(*printer_, window_.grab())) {
         noPrinter();
         return;
     }
     printer_.reset();
+}
+
+void WindowPrinter::printPdf(const QString& path, const QPixmap& picture)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        // Its page and resolution are those of a PDF printer of high
+        // resolution: A4 with 10 pt margins, 1200 dots per inch.
+        QPdfWriter pdf(&bytes);
+        drawn = PrintPictureFit(pdf, picture);
+    }
+    const WriteResult written = drawn ? WriteWholeFile(path, bytes.data()) : WriteResult{};
+    if (!written.ok())
+        view_.messageBox(WithWriteFailureCause(strings_, strings_.text(943_sid) + u'\n' + path, written.status));
 }
 
 WindowPrinter::Questions WindowPrinter::dialogs(QWidget* parent, const Strings& strings)

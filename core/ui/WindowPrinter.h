@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -22,7 +23,7 @@ class Strings;
 // Draws the picture at the top-left of the printable page, as large as the
 // page allows with its proportions kept, after turning the paper to the
 // picture; ends the job. False when the printer cannot be opened.
-bool PrintPictureFit(QPrinter& printer, const QPixmap& picture);
+bool PrintPictureFit(QPagedPaintDevice& printer, const QPixmap& picture);
 
 class WindowPrinter {
 public:
@@ -51,12 +52,16 @@ public:
 
 private:
     void noPrinter();
+    // The page goes to the file as a whole once it is complete: a full disk
+    // leaves no part of a PDF, and an older file of that name stays.
+    void printPdf(const QString& path, const QPixmap& picture);
 
     QWidget& window_;
     MonitorView& view_;
     const Strings& strings_;
     Questions questions_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> printer_; // a printer of the system
+    std::optional<QString> pdfFile_;    // or the PDF file
     int current_ = -1;
 };
 

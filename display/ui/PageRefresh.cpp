@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/text/ValueFormat.h"
 #include "core/ui/ColorValue.h"
+#include "display/ButtonCaption.h"
 #include "display/DisplayColours.h"
 #include "display/DisplayState.h"
 #include "display/Indicators.h"
@@ -70,14 +71,6 @@ void apply(QWidget* w, const IndicatorLook& look)
         setShown(w, look.visibility == Visibility::Show);
     if (look.setColour)
         setBackground(w, colorFromValue(look.colour));
-}
-
-// A button's caption without the line break that ends some of them.
-QString buttonCaption(QString text)
-{
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    return text;
 }
 
 void setListPosition(QComboBox* list, int position)
@@ -171,8 +164,7 @@ void PageRefresh::rebuild(SyncPage page, int u)
         break;
     }
     case SyncPage::Setting: {
-        for (int i = 1; i <= n && i <= ChannelCount; ++i)
-            setCaption(pages_.setting->label_setdata[std::size_t(i)], model_.ChannelName(u, i));
+        captionSettingRows(u, n);
         QComboBox* items = pages_.setting->Select_Command;
         items->clear();
         for (int p = 1; p <= LastListedItem; ++p)
@@ -185,6 +177,19 @@ void PageRefresh::rebuild(SyncPage page, int u)
     case SyncPage::Unit:
         break;
     }
+}
+
+void PageRefresh::captionSettingNames()
+{
+    const int u = pages_.setting->Cmb_ChNo1->currentIndex();
+    if (u >= 0 && u <= model_.MaxUnitIndex)
+        captionSettingRows(u, ChannelCount);
+}
+
+void PageRefresh::captionSettingRows(int u, int channels)
+{
+    for (int i = 1; i <= channels && i <= ChannelCount; ++i)
+        setCaption(pages_.setting->label_setdata[std::size_t(i)], model_.ChannelName(u, i));
 }
 
 void PageRefresh::armMain()
@@ -382,7 +387,7 @@ void PageRefresh::settingRow(int u, int ch)
         setShown(page.Shape_OUT[i], true);
         setShown(page.Command_OUT[i], true);
         const CommandLook look = commandLook(facts);
-        setCaption(page.Command_OUT[i], buttonCaption(strings_.text(look.caption)));
+        setCaption(page.Command_OUT[i], ButtonCaption(strings_.text(look.caption)));
         setEnabledFlag(page.Command_OUT[i], answered);
         page.Shape_OUT[i]->setColour(colorFromValue(look.lamp));
         break;

@@ -44,6 +44,10 @@ public:
     void SelectDispItem();
     void SSTab1_Click();
     void Select_Command_Click();
+    // The setting page's channel names, of the unit its own list shows. Run
+    // when the names are read again: the page itself recaptions its rows only
+    // when its unit changes.
+    void captionSettingNames();
 
 private:
     void prologue();
@@ -54,6 +58,7 @@ private:
     // The unit sync of a page; false when the page's unit list has no selection.
     bool sync(SyncPage page, QComboBox* list);
     void rebuild(SyncPage page, int unit);
+    void captionSettingRows(int unit, int channels);
     void settingRow(int unit, int ch);
     void hideSettingRow(int ch);
     QComboBox* unitList(SyncPage page) const;

@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlName.h"
 #include "core/ui/MessageBoxes.h"
+#include "display/ButtonCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -59,6 +60,8 @@ UnitSettingPage::UnitSettingPage(QWidget* parent)
     Lbl_VKDVal[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setText(QStringLiteral("%"));
     auto* cf = new QHBoxLayout;
+    // The "%" stands clear of the value box's border.
+    cf->setSpacing(6);
     cf->addWidget(Lbl_VKDVal[0]);
     cf->addWidget(Label7);
     cf->addStretch();
@@ -85,9 +88,9 @@ void UnitSettingPage::setCaptions(const Strings& strings)
 {
     Label8->setText(strings.text(70_sid));
     Lbl_Type3->setText(strings.text(71_sid));
-    // Strings 180 .. 190 in button order; two of them end in a line break.
+    // Strings 180 .. 190 in button order.
     for (int i = 1; i <= UnitItemButtons; ++i)
-        Cmd_VKD[std::size_t(i)]->setText(strings.text(sidRun(180_sid, 190_sid, i - 1)));
+        Cmd_VKD[std::size_t(i)]->setText(ButtonCaption(strings.text(sidRun(180_sid, 190_sid, i - 1))));
     Lbl_CF->setText(strings.text(258_sid));
     Text_readmsg5->setText(strings.text(452_sid));
 }

@@ -1,6 +1,7 @@
 #include "entry/ui/TenKeyBox.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -12,9 +13,17 @@ TenKeyBox::TenKeyBox(QWidget* parent) : QLineEdit(parent)
     f.setPointSizeF(15.75);
     setFont(f);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setContextMenuPolicy(Qt::NoContextMenu); // no paste
+    // The box shows the dialog's digit string and nothing else: no paste by
+    // keys, menu or the X selection's middle click, no drop, no input method.
+    setReadOnly(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TenKeyBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->ignore(); // a read-only line edit would still take a commit
 }
 
 void TenKeyBox::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,8 @@
 // The entry box of a ten-key dialog: a text box that shows what the dialog
-// puts into it and never takes a typed character itself. Each typed key
-// comes out as keyTyped (Enter as character 13, Backspace as 8) for the
-// dialog's key rules; a mouse press comes out as clicked.
+// puts into it and takes no text itself, neither typed nor pasted, dropped
+// or composed. Each typed key comes out as keyTyped (Enter as character 13,
+// Backspace as 8) for the dialog's key rules; Tab and Backtab move the
+// focus; a mouse press comes out as clicked.
 #pragma once
 
 #include <QLineEdit>
@@ -21,6 +22,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 } // namespace korvel

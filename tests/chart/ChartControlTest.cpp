@@ -281,6 +281,143 @@ TEST_F(ChartControlTest, FailedWriteIsReportedAndTheSettingStands)
     EXPECT_EQ(view.boxes()[0].text, strings.text(980));
 }
 
+TEST_F(ChartControlTest, CutOrDeletedFileIsRewrittenWholeByTheNextSetting)
+{
+    struct Case {
+        const char* what;
+        bool deleted; // else cut to nothing
+        bool start;   // else one Y-division step
+    } cases[] = {{"deleted, division", true, false}, {"emptied, Start", false, true}};
+    for (const Case& c : cases) {
+        ChartSettings s = ChartSettings::defaults();
+        s.ChartXLong = 0;
+        s.ChartCycle = 9;
+        s.PenColor[2] = 0x00AA00;
+        s.ChartPenSelSaved.fill(0);
+        s.ChartPenSelSaved[0] = 1;
+        s.ChartPenSelSaved[2] = 1;
+        chart.reset();
+        putFile(s);
+        load();
+        chart->cmdChartsel_Click();
+        chart->cmdDev_Click(2); // on
+        chart->cmdSelend_Click();
+        if (c.deleted)
+            ASSERT_TRUE(QFile::remove(chartFile()));
+        else
+            ASSERT_TRUE(QFile::resize(chartFile(), 0));
+        if (c.start)
+            chart->cmdRUN_Click();
+        else
+            tickUp("UpDown1");
+        EXPECT_EQ(fileBytes().size(), 680) << c.what;
+
+        chart.reset();
+        load();
+        EXPECT_TRUE(child<QRadioButton>("optShort")->isChecked()) << c.what;
+        EXPECT_EQ(labelText("lblChartitv"), QStringLiteral("9")) << c.what;
+        EXPECT_EQ(labelText("Lbl_Y"), c.start ? QStringLiteral("4") : QStringLiteral("5")) << c.what;
+        EXPECT_EQ(labelText("lblSH"), QStringLiteral("400")) << c.what;
+        EXPECT_EQ(chart->settings().PenColor[0], 0xFF) << c.what;
+        EXPECT_EQ(chart->settings().PenColor[2], 0x00AA00) << c.what;
+        std::array<int16_t, ChartPenCount> on{};
+        on[0] = on[1] = on[2] = 1;
+        EXPECT_EQ(chart->penSel(), on) << c.what;
+        EXPECT_EQ(chart->ChartRunSaved, c.start ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(ChartControlTest, LimitStepStoresBothLimits)
+{
+    // The file holds a high limit that is no longer the one in use (an
+    // earlier write of it failed): the next step of the low limit stores the
+    // pair that the chart shows.
+    load();
+    tickDown("updSH"); // 350
+    QFile f(chartFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(4 * 82));
+    f.write(QByteArray::fromHex("64000000")); // 100
+    f.close();
+    for (int i = 0; i < 4; ++i)
+        tickUp("updSL"); // 200
+    EXPECT_EQ(record(83), 350);
+    EXPECT_EQ(record(84), 200);
+
+    chart.reset();
+    load();
+    EXPECT_EQ(labelText("lblSH"), QStringLiteral("350"));
+    EXPECT_EQ(labelText("lblSL"), QStringLiteral("200"));
+
+    // Likewise a step of the high limit, and a limit set in the dialog.
+    f.open(QIODevice::ReadWrite);
+    f.seek(4 * 83);
+    f.write(QByteArray::fromHex("00000000"));
+    f.close();
+    tickUp("updSH");
+    EXPECT_EQ(record(84), 200);
+    f.open(QIODevice::ReadWrite);
+    f.seek(4 * 82);
+    f.write(QByteArray::fromHex("90010000"));
+    f.close();
+    chart->storeYLimit(false, 250);
+    EXPECT_EQ(record(83), 400);
+    EXPECT_EQ(record(84), 250);
+}
+
+TEST_F(ChartControlTest, StartIsSetUpBeforeAFailedWriteIsReported)
+{
+    pensOn({1});
+    load();
+    chart->picCanbus()->setFixedSize(9002, 400); // neighbouring columns on different pixels
+    chart->setPvCaption(1, QStringLiteral("100"));
+    ASSERT_TRUE(QFile::remove(chartFile()));
+    ASSERT_TRUE(QDir().mkdir(chartFile())); // the file can no longer be written
+    bool setUp = false;
+    int column = -1;
+    view.whileNextBoxOpen([&] {
+        setUp = !child<QWidget>("frmXScale")->isEnabled() && !child<QWidget>("cmdRUN")->isEnabled() &&
+                chart->findChild<QTimer*>("timChart")->isActive() && chart->plot().ChartArmed == -1;
+        column = chart->plot().ChartX;
+        chart->timChart_Timer(); // the plot timer fires while the box is open
+    });
+    chart->cmdRUN_Click();
+    EXPECT_EQ(boxTexts(), QStringList{strings.text(980)});
+    EXPECT_TRUE(setUp);
+    EXPECT_EQ(column, 0) << "the first sample is drawn before the box";
+    EXPECT_TRUE(chart->running());
+    EXPECT_EQ(chart->plot().ChartX, 1);
+    const QColor red = colorFromValue(0xFF);
+    EXPECT_EQ(pixel(0, 2850), red);
+    EXPECT_EQ(pixel(1, 2850), red);
+    EXPECT_EQ(labelText("lblMsg"), QStringLiteral("Chart run"));
+}
+
+TEST_F(ChartControlTest, HeldSpinArrowStopsAtAFailedWrite)
+{
+    load();
+    ASSERT_TRUE(QFile::remove(chartFile()));
+    ASSERT_TRUE(QDir().mkdir(chartFile())); // the file can no longer be written
+    struct Case {
+        const char* arrow;
+        const char* label;
+        const char* after; // one step only
+    } cases[] = {{"UpDown1_up", "Lbl_Y", "5"}, {"updSH_down", "lblSH", "350"}};
+    for (const Case& c : cases) {
+        view.clear();
+        QToolButton* arrow = child<QToolButton>(QString::fromLatin1(c.arrow));
+        bool held = true;
+        view.whileNextBoxOpen([&] { held = arrow->isDown(); });
+        QTest::mousePress(arrow, Qt::LeftButton);
+        // The arrow repeats while held; its first step fails to write.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.boxes().isEmpty(); }, 5000)) << c.arrow;
+        EXPECT_FALSE(held) << c.arrow << ": the repeat goes on behind the box";
+        QTest::mouseRelease(arrow, Qt::LeftButton);
+        EXPECT_EQ(labelText(QString::fromLatin1(c.label)), QString::fromLatin1(c.after)) << c.arrow;
+        EXPECT_EQ(view.boxes().size(), 1) << c.arrow;
+    }
+}
+
 TEST_F(ChartControlTest, SixthUnitIsRefused)
 {
     load(8);

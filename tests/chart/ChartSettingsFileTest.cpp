@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace korvel;
 
 namespace {
@@ -47,7 +51,50 @@ protected:
             b[4 * (n - 1) + i] = char((uint16_t(v) >> (8 * i)) & 0xFF);
     }
 
+    // Settings that differ from the defaults in every kind of record.
+    static ChartSettings someSettings()
+    {
+        ChartSettings s = ChartSettings::defaults();
+        s.PenColor.fill(0x010203);
+        s.PenColor[79] = 0x00AA00;
+        s.ChartXLong = 0;
+        s.ChartCycle = 9;
+        s.ChartYHigh = 300;
+        s.ChartYLow = -50;
+        s.ChartPenSelSaved.fill(0);
+        s.ChartPenSelSaved[2] = 1;
+        s.ChartRunSaved = 1;
+        s.ChartYDiv = 7;
+        return s;
+    }
+
     QTemporaryDir dir;
+};
+
+// A disk that takes no more than `bytes` of any one file, for as long as it
+// lives (also for the superuser).
+class SmallDisk {
+public:
+    explicit SmallDisk(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~SmallDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    void (*oldHandler_)(int);
+    rlimit old_{};
+    bool ok_ = false;
 };
 
 TEST_F(ChartSettingsFileTest, MissingFileIsCreatedWithTheDefaultRecords)
@@ -123,7 +170,7 @@ TEST_F(ChartSettingsFileTest, OneSettingRewritesOnlyItsRecord)
     } cases[] = {{170, 2, 7}, {83, 4, -150}, {82, 4, 60}, {166, 2, 1}, {5, 4, 0xABCDEF}};
     QByteArray expected = before;
     for (const Case& c : cases) {
-        ASSERT_TRUE(file.write({{c.record, c.width, c.value}}));
+        ASSERT_TRUE(file.write(someSettings(), {{c.record, c.width, c.value}}));
         if (c.width == 4)
             set32(expected, c.record, c.value);
         else
@@ -213,7 +260,7 @@ TEST_F(ChartSettingsFileTest, FileThatCannotBeWrittenOrReadIsReported)
     EXPECT_EQ(loaded.outcome, ChartSettingsFile::Outcome::CreateFailed);
     EXPECT_EQ(ChartSettingsFile::bytes(loaded.settings),
               ChartSettingsFile::bytes(ChartSettings::defaults()));
-    EXPECT_FALSE(file.write32(82, 10));
+    EXPECT_FALSE(file.write(ChartSettings::defaults(), {{82, 4, 10}}));
     bool ok = true;
     const auto sel = file.readPenSel(&ok);
     EXPECT_FALSE(ok);
@@ -228,10 +275,67 @@ TEST_F(ChartSettingsFileTest, RecordOutsideTheFileIsRefused)
 {
     ChartSettingsFile file(path());
     file.load();
-    EXPECT_FALSE(file.write32(0, 1));
-    EXPECT_FALSE(file.write32(171, 1));
-    EXPECT_FALSE(file.write({{82, 3, 1}}));
+    const ChartSettings s = ChartSettings::defaults();
+    EXPECT_FALSE(file.write(s, {{0, 4, 1}}));
+    EXPECT_FALSE(file.write(s, {{171, 4, 1}}));
+    EXPECT_FALSE(file.write(s, {{82, 3, 1}}));
     EXPECT_EQ(contents().size(), 680);
+    // Nor does a refused record make a missing file.
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_FALSE(file.write(s, {{70, 4, 1}, {171, 4, 1}}));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(ChartSettingsFileTest, ShortOrMissingFileIsWrittenWholeBeforeARecord)
+{
+    // Whatever a cut file still holds, the settings in use replace it: they
+    // are what the chart shows.
+    const QByteArray old = ChartSettingsFile::bytes(ChartSettings::defaults());
+    const ChartSettingsFile file(path());
+    for (int size : {-1, 0, 3, 4 * 82, 4 * 169 + 1}) {
+        if (size < 0)
+            QFile::remove(path());
+        else
+            put(old.left(size));
+        ChartSettings s = someSettings();
+        ASSERT_TRUE(file.write(s, {{ChartRecord::YDiv, 2, 8}, {ChartRecord::PenColor1, 4, 0x0000FF}}))
+            << size;
+        s.ChartYDiv = 8;
+        s.PenColor[0] = 0x0000FF;
+        EXPECT_EQ(contents(), ChartSettingsFile::bytes(s)) << size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{ChartSettingsFile::FileName})
+            << "no temporary left";
+    }
+}
+
+TEST_F(ChartSettingsFileTest, FullDiskLeavesNoCutFile)
+{
+    const ChartSettingsFile file(path());
+    {
+        SmallDisk disk(100);
+        ASSERT_TRUE(disk.ok());
+        const auto loaded = file.load();
+        EXPECT_EQ(loaded.outcome, ChartSettingsFile::Outcome::CreateFailed);
+        EXPECT_EQ(loaded.settings.ChartYDiv, 4);
+        EXPECT_FALSE(file.write(someSettings(), {{ChartRecord::Running, 2, 1}}));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "neither a cut file nor a temporary";
+
+    // A cut file left from before stays as it was.
+    put(ChartSettingsFile::bytes(someSettings()).left(40));
+    {
+        SmallDisk disk(100);
+        ASSERT_TRUE(disk.ok());
+        EXPECT_FALSE(file.write(someSettings(), {{ChartRecord::YDiv, 2, 5}}));
+    }
+    EXPECT_EQ(contents(), ChartSettingsFile::bytes(someSettings()).left(40));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{ChartSettingsFile::FileName});
+
+    // With room again the next write makes it whole.
+    ASSERT_TRUE(file.write(someSettings(), {{ChartRecord::YDiv, 2, 5}}));
+    ChartSettings s = someSettings();
+    s.ChartYDiv = 5;
+    EXPECT_EQ(contents(), ChartSettingsFile::bytes(s));
 }
 
 } // namespace

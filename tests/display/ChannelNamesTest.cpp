@@ -12,19 +12,27 @@
 #include "core/ui/SubDisp_Chname.h"
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
+#include "display/ui/SettingPage.h"
 #include "tests/frame/ModalDriver.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,14 +102,63 @@ TEST_F(ChannelNamesTest, WrittenFileReadsBackByteForByteInBothCodePages)
     }
 }
 
+// A name the code page cannot hold (a byte it has no character for, or a name
+// written in Japanese and read in English) goes back to the file as it came
+// while nobody edits it: only an edited name has to be encodable.
+TEST_F(ChannelNamesTest, NamesNotEditedAreWrittenBackAsTheyWereRead)
+{
+    const struct {
+        Language language;
+        QByteArray line;
+        const char* name;  // as read
+        QByteArray written; // the line written back
+    } cases[] = {
+        {Language::English, "\"A\x81" "B\"", "A\uFFFDB", "\"A\x81" "B\""},
+        {Language::English, "\"\x98\x46\x81\x8e\"", "\u02DCF\uFFFD\u017D", "\"\x98\x46\x81\x8e\""},
+        {Language::Japanese, "\"\x81\x20" "A\"", "\uFFFD A", "\"\x81\x20" "A\""},
+        // Two-byte characters in place of the quotes go with both their bytes.
+        {Language::Japanese, "\x98\x46" "A\x80\x98\x46", "A\uFFFD", "\"A\x80\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> lines;
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                lines.append(QStringLiteral("\"U%1C%2\"").arg(u).arg(ch).toLatin1());
+        lines[16 * 90 + 2] = c.line; // a unit the dialog may not even list
+        QFile file(program.filePath("ChName.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join("\r\n") + "\r\n");
+        file.close();
+
+        const StringTable strings(c.language);
+        ASSERT_EQ(readChannelNames(*model, program.folder(), strings, view), ChannelNameRead::Complete);
+        EXPECT_EQ(model->ChannelName(90, 3), QString::fromUtf8(c.name));
+        model->ChannelNameEdit(0, 2) = QStringLiteral("Mixer");
+        const WriteResult written = writeChannelNames(*model, program.folder(), c.language);
+        ASSERT_TRUE(written.ok()) << written.error.toStdString();
+        lines[1] = "\"Mixer\"";
+        lines[16 * 90 + 2] = c.written;
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
+
+        // Edited, it must be encodable again.
+        model->ChannelNameEdit(90, 3) += u'x';
+        EXPECT_EQ(writeChannelNames(*model, program.folder(), c.language).status, FileStatus::Unrepresentable);
+    }
+}
+
 TEST_F(ChannelNamesTest, AFailedWriteKeepsTheOldFile)
 {
     const QByteArray before = fileBytes(program.filePath("ChName.dat"));
-    nameEveryChannel();
-    model->ChannelNameEdit(5, 5) = QString::fromUtf8("\xe7\x82\x89"); // not in windows-1252
-    const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
-    EXPECT_EQ(written.status, FileStatus::Unrepresentable);
-    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    // Not in windows-1252, or a line break that would move the later names.
+    for (const char* name : {"\xe7\x82\x89", "Oven\r\nA", "Oven\nA", "Oven\rA"}) {
+        SCOPED_TRACE(name);
+        nameEveryChannel();
+        model->ChannelNameEdit(5, 5) = QString::fromUtf8(name);
+        const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
+        EXPECT_EQ(written.status, FileStatus::Unrepresentable);
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    }
 
     const WriteResult nowhere = writeChannelNames(*model, ProgramFolder(QStringLiteral("/proc")), Language::Japanese);
     EXPECT_FALSE(nowhere.ok());
@@ -164,11 +221,98 @@ TEST_F(NameDialogTest, TwelveBytesInTheCodePage)
     EXPECT_EQ(english->ChName1[1]->text(), "ABCDEFGHIJKL"); // a 13th character is refused
 }
 
+// Text reaches a box by pasting and input methods as well as by keys: the box
+// keeps one line of it.
+TEST_F(NameDialogTest, ABoxKeepsTheFirstLineOfPastedTextWithoutControlCharacters)
+{
+    const struct {
+        const char* input;
+        const char* kept;
+    } cases[] = {
+        {"Oven\r\nA", "Oven"}, {"Oven\nA", "Oven"}, {"Oven\rA", "Oven"},
+        {"\r\nOven", ""},      {"O\tve\x01n", "Oven"}, {"炉\u0085 1", "炉 1"},
+    };
+    auto dialog = open(japanese, program.folder());
+    QLineEdit* box = dialog->ChName1[4];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        box->clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input));
+        box->paste();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "paste";
+
+        box->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.input));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "input method";
+
+        if (QGuiApplication::clipboard()->supportsSelection()) { // X11: a middle click pastes the selection
+            box->clear();
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input), QClipboard::Selection);
+            QTest::mouseClick(box, Qt::MiddleButton);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << "selection";
+        }
+    }
+    box->setText(QStringLiteral("Oven\r\nA"));
+    dialog->Command1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    auto back = std::make_unique<DataModel>();
+    ASSERT_EQ(readChannelNames(*back, program.folder(), japanese, view), ChannelNameRead::Complete);
+    EXPECT_EQ(back->ChannelName(2, 4), "Oven");
+    EXPECT_EQ(back->ChannelName(2, 5), "U2C5");
+}
+
+// In Japanese a name must read back as typed: characters that CP932 would give
+// back as others are refused like any the code page cannot hold, and their
+// full-width forms, which it holds, come back unchanged.
+TEST_F(NameDialogTest, JapaneseNamesReadBackAsTyped)
+{
+    auto dialog = open(japanese, program.folder());
+    for (const char* refused : {"〜", "¥", "¢", "‾", "‖", "−", "—", "¬", "£"}) {
+        SCOPED_TRACE(refused);
+        dialog->ChName1[7]->setText(QStringLiteral("A") + QString::fromUtf8(refused));
+        EXPECT_EQ(dialog->ChName1[7]->text(), "Ch07");
+    }
+    const QString kept = QString::fromUtf8("～￥￠￣∥－");
+    dialog->ChName1[7]->setText(kept);
+    EXPECT_EQ(dialog->ChName1[7]->text(), kept);
+    dialog->Command1->click();
+    auto back = std::make_unique<DataModel>();
+    ASSERT_EQ(readChannelNames(*back, program.folder(), japanese, view), ChannelNameRead::Complete);
+    EXPECT_EQ(back->ChannelName(2, 7), kept);
+}
+
 TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)
 {
     model->ChannelName(2, 6) = QStringLiteral("ABCDEFGHIJKLM");
     auto dialog = open(english, program.folder());
     EXPECT_EQ(dialog->ChName1[6]->text(), "Ch06");
+}
+
+// Names written in Japanese and read in English: some of their bytes have no
+// character in windows-1252.
+TEST_F(NameDialogTest, NamesAsReadAreShownAndSavedWhateverTheirBytesDecodeTo)
+{
+    const QString japanese = QString::fromUtf8("炉℃");
+    model->ChannelNameEdit(2, 3) = japanese;
+    model->ChannelNameEdit(94, 1) = japanese; // beyond the units listed
+    ASSERT_TRUE(writeChannelNames(*model, program.folder(), Language::Japanese).ok());
+    ASSERT_EQ(readChannelNames(*model, program.folder(), english, view), ChannelNameRead::Complete);
+    const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+    {
+        auto dialog = open(english, program.folder());
+        EXPECT_EQ(dialog->ChName1[3]->text(), model->ChannelName(2, 3));
+        dialog->Command1->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(view.boxes().size(), 1) << "no write failure";
+    }
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+
+    // Edited, the name must be one the code page holds.
+    auto dialog = open(english, program.folder());
+    dialog->ChName1[3]->insert(QStringLiteral("x"));
+    EXPECT_EQ(dialog->ChName1[3]->text(), "Ch03");
 }
 
 TEST_F(NameDialogTest, CancelKeepsTheEditsOfOtherUnitsForTheNextOpening)
@@ -224,6 +368,44 @@ TEST_F(NameDialogTest, AFolderThatCannotBeWrittenShowsAMessageAndKeepsTheDialog)
     EXPECT_EQ(rereads, 0);
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->ChName1[2]->text(), "Mixer");
+}
+
+// OK on a disk too full for the new file: the message, the dialog stays open,
+// and the old file is untouched, whichever way the space runs out.
+class NameDialogFullDiskTest : public NameDialogTest {
+protected:
+    void okKeepsTheOldFile(const QString& folder)
+    {
+        const QByteArray before = fileBytes(folder + QStringLiteral("/ChName.dat"));
+        ASSERT_FALSE(before.isEmpty());
+        auto dialog = open(english, ProgramFolder(folder));
+        dialog->ChName1[2]->setText(QStringLiteral("Mixer"));
+        dialog->Command1->click();
+        ASSERT_EQ(view.boxes().size(), 2);
+        EXPECT_EQ(view.boxes()[1].text, english.text(900));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(rereads, 0);
+        EXPECT_EQ(fileBytes(folder + QStringLiteral("/ChName.dat")), before);
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("ChName*")}, QDir::Files), QStringList{"ChName.dat"})
+            << "no temporary file left";
+    }
+};
+
+TEST_F(NameDialogFullDiskTest, OnAFullFileSystem)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(QFile::copy(program.filePath("ChName.dat"), disk.path() + QStringLiteral("/ChName.dat")));
+    ASSERT_TRUE(disk.fill(4)); // one page left: the new file runs out part way
+    okKeepsTheOldFile(disk.path());
+}
+
+TEST_F(NameDialogFullDiskTest, OverTheFileSizeLimit)
+{
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.ok());
+    okKeepsTheOldFile(program.path());
 }
 
 class AlarmDialogTest : public ChannelNamesTest {
@@ -332,6 +514,44 @@ TEST_F(NameMenuTest, MenuEntriesOpenTheDialogsAndOkRenamesTheWindowsChannels)
     window.findChild<QAction*>("mnuColor")->trigger();
     EXPECT_TRUE(colours.finished());
     EXPECT_EQ(colours.seen(), QStringList{"SubDisp_Alarm"});
+}
+
+TEST_F(NameMenuTest, OkCaptionsTheSettingRowsWithTheNamesOfTheSettingPagesOwnUnit)
+{
+    model->MaxUnitIndex = 3;
+    model->ChCountM1(0) = 3;
+    model->ChCountM1(3) = 3;
+    MainDisp window(*model, poll, settings, strings, messages, program.folder(), clock, [](int) {});
+    window.Form_Load();
+    window.regRead();
+    // The main page shows unit 0, the setting page unit 3.
+    window.refreshPage();
+    window.SSTab1()->setCurrentIndex(2);
+    window.settingPage()->Cmb_ChNo1->setCurrentIndex(3);
+    window.refreshPage();
+    ASSERT_EQ(model->CurViewUnit, 0);
+    ASSERT_NE(model->ChannelName(0, 2), "Kiln");
+
+    ModalDriver driver;
+    driver
+        .then("SubDisp_Chname",
+              [](QWidget* w) {
+                  auto* units = w->findChild<QComboBox*>("Cmb_ChNo3");
+                  units->setCurrentIndex(3);
+                  emit units->activated(3);
+                  w->findChild<QLineEdit*>("ChName1_2")->setText(QStringLiteral("Kiln"));
+                  ModalDriver::click(w, "Command1");
+              })
+        .thenAnswer(QMessageBox::Ok);
+    window.findChild<QAction*>("mnuCHname")->trigger();
+    ASSERT_TRUE(driver.finished());
+
+    const auto& rows = window.settingPage()->label_setdata;
+    EXPECT_EQ(rows[2]->text(), "Kiln");
+    EXPECT_EQ(rows[1]->text(), model->ChannelName(3, 1));
+    window.refreshPage();
+    EXPECT_EQ(rows[2]->text(), "Kiln") << "beside unit 3's values";
+    EXPECT_EQ(window.mainDisplayPage()->Frame_All[2]->title(), model->ChannelName(0, 2));
 }
 
 } // namespace

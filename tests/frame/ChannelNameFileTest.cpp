@@ -13,6 +13,12 @@
 namespace korvel::test {
 namespace {
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class ChannelNameFileTest : public MonitorTest {
 protected:
     StringTable strings{Language::English};
@@ -76,18 +82,30 @@ TEST_F(ChannelNameFileTest, AMissingFileShowsItsMessageAndAsksForTheEnd)
     EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
 }
 
-TEST_F(ChannelNameFileTest, ReadingStopsAtAShortLineKeepingWhatWasRead)
+// The next OK of the name dialog writes what was read: a short or broken line
+// must not cost the names after it.
+TEST_F(ChannelNameFileTest, AShortOrBrokenLineGivesItsChannelTheDefaultNameAndReadingGoesOn)
 {
-    model->ChannelName(1, 5) = "before";
-    QList<QByteArray> lines = fullFile();
-    lines[20] = "\""; // one character: too short for its quotes
-    writeFile(lines);
+    for (const QByteArray& shortLine :
+         {QByteArray(), QByteArray("\""), QByteArray("A"), QByteArray("\"Oven\rA\"")}) {
+        SCOPED_TRACE(shortLine.toStdString());
+        model = std::make_unique<DataModel>();
+        QList<QByteArray> lines = fullFile();
+        lines[20] = shortLine; // unit 1, channel 5
+        writeFile(lines);
 
-    EXPECT_EQ(read(), ChannelNameRead::Stopped);
-    EXPECT_EQ(model->ChannelName(1, 4), "U1C4");
-    EXPECT_EQ(model->ChannelName(1, 5), "before");
-    EXPECT_EQ(model->ChannelName(1, 6), "");
-    EXPECT_TRUE(view.boxes().isEmpty());
+        EXPECT_EQ(read(), ChannelNameRead::Complete);
+        EXPECT_EQ(model->ChannelName(1, 4), "U1C4");
+        EXPECT_EQ(model->ChannelName(1, 5), "Ch05");
+        EXPECT_EQ(model->ChannelNameEdit(1, 5), "Ch05");
+        EXPECT_EQ(model->ChannelName(1, 6), "U1C6");
+        EXPECT_EQ(model->ChannelNameEdit(94, 16), "U94C16");
+        EXPECT_TRUE(view.boxes().isEmpty());
+
+        ASSERT_TRUE(writeChannelNames(*model, program.folder(), Language::English).ok());
+        lines[20] = "\"Ch05\"";
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
+    }
 }
 
 TEST_F(ChannelNameFileTest, AFileThatEndsEarlyGivesTheMissingChannelsTheirDefaultNames)

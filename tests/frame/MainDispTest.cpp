@@ -199,8 +199,8 @@ TEST_F(MainDispTest, PageControlsAreCaptionedFromTheStringTable)
         {"Text_notConnect", "Communication error"},
         {"Text_readmsg2", "Communication error"},
         {"Cmd_VKD_1", "PV logging"},
-        {"Cmd_VKD_6", "Start time setting\n"},
-        {"Cmd_VKD_7", "End time setting\n"},
+        {"Cmd_VKD_6", "Start time setting"},
+        {"Cmd_VKD_7", "End time setting"},
         {"Cmd_VKD_11", "MV2 logging"},
     };
     for (const auto& [control, text] : fixed)
@@ -210,7 +210,7 @@ TEST_F(MainDispTest, PageControlsAreCaptionedFromTheStringTable)
     for (const char* box : {"Text_readmsg3", "Text_readmsg4", "Text_readmsg5"})
         EXPECT_EQ(caption(box), "The controller is being operated with key. Setting value cannot be changed.");
     const char* unitItemButtons[] = {"PV logging", "SV logging", "MV1 logging", "Status logging",
-                                     "Auto-start", "Start time setting\n", "End time setting\n",
+                                     "Auto-start", "Start time setting", "End time setting",
                                      "Logging cycle", "External operation input priority",
                                      "Logging Start/Stop", "MV2 logging"};
     for (int i = 1; i <= 11; ++i)

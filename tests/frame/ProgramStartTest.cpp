@@ -9,6 +9,8 @@
 #include "app/MonitorProgram.h"
 #include "tests/frame/ModalDriver.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/OpenMessageBoxes.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCheckBox>
@@ -181,6 +183,43 @@ TEST_F(ProgramStartTest, ShutDownOrClosingTheSerialDialogEndsTheStart)
         EXPECT_EQ(driver.boxes()[0].title, "VKD-100 Monitoring software");
         EXPECT_EQ(ends, QList<int>({0}));
         EXPECT_EQ(program_->mainWindow(), nullptr);
+    }
+}
+
+// Settings that cannot be written are said in a box that nobody waits for,
+// in the running language.
+class ProgramSettingsTest : public MonitorTest {};
+
+TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const struct {
+        Language language;
+        const char* message;
+    } cases[] = {
+        {Language::English,
+         "The settings cannot be saved. The previous settings file has been kept.\n"
+         "Writing to the file is not permitted."},
+        {Language::Japanese, "設定を保存できません。前の設定ファイルはそのまま残っています。\n"
+                             "ファイルへの書き込みが許可されていません。"},
+    };
+    IniSettingsStore settings(disk.filePath(QStringLiteral("TQV-VKD01M_R103.ini")));
+    ASSERT_TRUE(disk.makeReadOnly());
+    FixedClock clock;
+    EndAtOnce endAtOnce;
+    for (const auto& c : cases) {
+        const StringTable strings{c.language};
+        {
+            MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
+            settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("1"));
+            const QList<QMessageBox*> boxes = OpenMessageBoxes();
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0]->text(), QString::fromUtf8(c.message));
+        }
+        settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+        EXPECT_TRUE(OpenMessageBoxes().isEmpty()) << "the program is gone, and its handler with it";
     }
 }
 

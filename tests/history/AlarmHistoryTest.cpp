@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 
@@ -267,8 +268,8 @@ TEST_F(HistoryTest, QuoteInAFieldBecomesASingleQuoteInTheFile)
               QByteArray("\"9:5:7 AM\",\"Unit 'B'\",\"12' pipe\",\"Alarm 3 was turned on.\"\r\n"));
 }
 
-// A file that cannot be written: the message each time, never a second box
-// while one is open; the ring and the grid carry on.
+// A file that cannot be written: the message each time, shown without
+// waiting for it (the view keeps to one box at a time); the ring carries on.
 TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
 {
     const struct {
@@ -290,9 +291,49 @@ TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
         EXPECT_EQ(view.boxes()[0].text, "Cannot write in the file. Check if the alarm history file is open.");
         EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
         EXPECT_TRUE(view.boxes()[0].title.isEmpty());
+        EXPECT_FALSE(view.boxes()[0].waited);
         EXPECT_EQ(history.text(4, 1), "Alarm 4 was turned on.");
         EXPECT_EQ(history.text(4, 2), "Alarm 4 was turned off.");
         EXPECT_EQ(history.HistRow(), 3);
+    }
+}
+
+// A full disk, or one that takes no writes: the box says so, and the file
+// keeps its lines without a part of the new one; the ring has the event.
+TEST_F(HistoryTest, FullOrReadOnlyDiskIsNamedInTheMessage)
+{
+    const struct {
+        const char* name;
+        bool (*make)(SmallDisk&);
+        const char* message;
+    } cases[] = {
+        {"full", [](SmallDisk& d) { return d.fill(); },
+         "Cannot write in the alarm history file.\nThere is no space left on the disk."},
+        {"read-only", [](SmallDisk& d) { return d.makeReadOnly(); },
+         "Cannot write in the alarm history file.\nWriting to the file is not permitted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        // Earlier lines up to a page boundary: the next line needs a page of its own.
+        const QByteArray earlier = QByteArray(4094, 'x') + "\r\n";
+        const QString path = disk.filePath(QStringLiteral("His_2006_7_4_9_5.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+        file.close();
+        ASSERT_TRUE(c.make(disk));
+        view.clear();
+        history.setAlarmHistoryPath(path);
+        const int row = history.HistRow();
+
+        history.History_Write(QStringLiteral("Alarm1"), 0, 1, -1);
+        ASSERT_EQ(view.boxes().size(), 1);
+        EXPECT_EQ(view.boxes()[0].text, c.message);
+        EXPECT_EQ(fileBytes(path), earlier);
+        EXPECT_EQ(history.text(4, row), "Alarm 1 was turned on.");
     }
 }
 
@@ -309,48 +350,6 @@ TEST_F(HistoryTest, TextTheCodePageCannotHoldIsWrittenWithQuestionMarks)
     history.History_Write(QStringLiteral("Alarm1"), 0, 1, 0);
     EXPECT_EQ(fileBytes(historyPath()), QByteArray("\"9:5:7 AM\",\"Ch00\",\"? 1\",\"Alarm 1 was turned on.\"\r\n"
                                                    "\"9:5:7 AM\",\"Ch00\",\"Oven\",\"Alarm 1 was turned off.\"\r\n"));
-}
-
-// A view whose box stays open while timers bring further events.
-class NestingView : public RecordingView {
-public:
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
-    {
-        ++open;
-        maxOpen = std::max(maxOpen, open);
-        const Answer answer = RecordingView::messageBox(text, buttons, icon, title);
-        if (whileOpen) {
-            auto event = std::exchange(whileOpen, nullptr);
-            event();
-        }
-        --open;
-        return answer;
-    }
-    std::function<void()> whileOpen;
-    int open = 0;
-    int maxOpen = 0;
-};
-
-TEST_F(HistoryTest, NoSecondBoxWhileTheFirstIsOpen)
-{
-    NestingView nesting;
-    AlarmHistory h(*model, settings, strings, clock, nesting);
-    h.setAlarmHistoryPath(dir.path()); // a folder: never writable
-    RecordingGrid grid;
-    h.setGrid(&grid);
-    nesting.whileOpen = [&] {
-        h.History_Write(QString(), 0, 2, 0);
-        h.History_Write(QStringLiteral("NAK"), 0, 3, 0);
-    };
-    h.History_Write(QStringLiteral("Alarm1"), 0, 1, -1);
-    EXPECT_EQ(nesting.boxes().size(), 1);
-    EXPECT_EQ(nesting.maxOpen, 1);
-    EXPECT_EQ(h.HistRow(), 4);
-    EXPECT_EQ(h.text(4, 2), "Communication error has occurred.");
-    EXPECT_EQ(grid.cell(3, 4), "Negative acknowledgement was returned from controller.");
-    // Once it is closed the next failure shows the box again.
-    h.History_Write(QStringLiteral("Alarm1"), 0, 1, 0);
-    EXPECT_EQ(nesting.boxes().size(), 2);
 }
 
 } // namespace

@@ -1,20 +1,7 @@
 // The alarm history as the running monitor writes it: the real poll step,
 // edge detector, history and recovery tick against the simulated units.
-#include "core/history/AlarmChk.h"
-#include "core/MonitorContext.h"
-#include "core/poll/PollState.h"
-#include "core/poll/PortSetup.h"
-#include "core/poll/Recovery.h"
-#include "core/poll/Sequencer.h"
-#include "core/settings/SerialSettings.h"
 #include "HistoryFixture.h"
-#include "tests/support/RecordingMonitorView.h"
-#include "transfer/Reread.h"
-#include "transfer/Setdata_read.h"
-
-#include "SimBus.h"
-
-#include <korvel/KorvelComm10.h>
+#include "SimPoll.h"
 
 namespace korvel::test {
 namespace {
@@ -27,33 +14,10 @@ protected:
     void SetUp() override
     {
         HistoryTest::SetUp();
-        for (int n = 1; n <= 8; ++n)
-            comm->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
-        bus.addUnit(0, 2);
-        bus.setItem(0, 1, sim::kItemPV, 251);
-        bus.start();
-        settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
-        model->MaxUnitIndex = 0;
-        model->ModelType(0) = 1;
-        model->ChCountM1(0) = 1;
-        model->RetryCount = 1;
-        model->TimeoutIndex = 9; // 1000 ms: a loaded machine must not turn a late answer into silence
         model->ChannelName(0, 1) = QStringLiteral("Zone 1");
         model->ChannelName(0, 2) = QStringLiteral("Zone 2");
-
-        port.communicate();
-        ASSERT_EQ(model->SeqState, 0) << "no unit answered";
-        seq.Timer1_Timer(); // the start-up read
-        ASSERT_EQ(model->SeqState, 1);
+        ASSERT_NO_FATAL_FAILURE(line.start());
         ASSERT_EQ(history.HistRow(), 1) << "the start-up read wrote history";
-    }
-
-    void TearDown() override
-    {
-        try {
-            comm->PortClose();
-        } catch (const std::exception&) {
-        }
     }
 
     void pollAt(int16_t ch, int phase)
@@ -72,18 +36,12 @@ protected:
                 recovery.Timer6_Timer();
     }
 
-    sim::SimBus bus;
-    STDCommPtr comm = createSTDComm();
-    PollState poll;
-    RecordingMonitorView monitor;
-    AlarmEdgeDetector detector{*model, history};
-    MonitorContext ctx{*model, poll, *comm, settings, strings, monitor, history, detector};
-    SerialChoice choice;
-    PortSetup port{ctx, choice};
-    StartupRead startup{ctx};
-    Reread reread{ctx};
-    Sequencer seq{ctx, port, startup, reread};
-    Recovery recovery{ctx, &seq};
+    SimPoll line{*model, settings, strings, history};
+    sim::SimBus& bus = line.bus;
+    PollState& poll = line.poll;
+    RecordingMonitorView& monitor = line.monitor;
+    Sequencer& seq = line.seq;
+    Recovery& recovery = line.recovery;
 };
 
 TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
@@ -134,7 +92,7 @@ TEST_F(PollRecoveryTest, AlarmEdgesAndACommunicationErrorInTheFile)
 // The "released" line's write fails and its box stays open while the poll
 // finds the channel silent again: that new error is counted and gets its own
 // line, and the channel recovers later as any other.
-TEST_F(PollRecoveryTest, ErrorWhileTheReleasedLinesBoxIsOpenGetsItsLine)
+TEST_F(PollRecoveryTest, ErrorAfterTheReleasedLinesWriteFailedGetsItsLine)
 {
     const sim::Fault silent = sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent);
     bus.addFault(silent);
@@ -143,13 +101,11 @@ TEST_F(PollRecoveryTest, ErrorWhileTheReleasedLinesBoxIsOpenGetsItsLine)
     pollAt(1, PhasePV);
 
     history.setAlarmHistoryPath(dir.path() + QStringLiteral("/Missing/His_2006_7_4_9_5.txt"));
-    view.whileNextBoxOpen([&] {
-        bus.addFault(silent);
-        pollAt(1, PhasePV);
-    });
     seconds(3);
     ASSERT_EQ(view.boxes().size(), 1);
     EXPECT_EQ(view.boxes()[0].text, "Cannot write in the file. Check if the alarm history file is open.");
+    bus.addFault(silent);
+    pollAt(1, PhasePV);
     EXPECT_EQ(history.text(4, 2), "Communication error has been released.");
     EXPECT_EQ(history.text(4, 3), "Communication error has occurred.");
     EXPECT_EQ(model->ChCommError(0, 1), -1);

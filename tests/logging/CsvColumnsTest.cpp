@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 
 namespace korvel::test {
@@ -53,14 +54,38 @@ TEST_F(CsvColumns, UnmeasuredChannelsAreEmptyAndKeepTheirPlace)
     EXPECT_EQ(lines[2], QStringLiteral("\"2006/07/04\",\"09:05:07\",\"1.5\",\"\",\"\","));
 }
 
+struct StampCase {
+    QString dateFormat;
+    QString timeFormat;
+    QDateTime at;
+    QStringList stamp; // date and time fields of the row
+};
+
+// The user's formats, the year always in four digits as in the alarm history.
 TEST_F(CsvColumns, DateAndTimeInTheUsersFormats)
 {
-    clock.setFormats(QStringLiteral("d/M/yyyy"), QStringLiteral("h:mm:ss AP"));
-    clock.set(QDateTime(QDate(2026, 2, 3), QTime(15, 4, 5)));
+    const auto shortDate = [](const char* locale) {
+        return QLocale(QString::fromLatin1(locale)).dateFormat(QLocale::ShortFormat);
+    };
+    const StampCase cases[] = {
+        {QStringLiteral("d/M/yyyy"), QStringLiteral("h:mm:ss AP"), QDateTime(QDate(2026, 2, 3), QTime(15, 4, 5)),
+         {"3/2/2026", "3:04:05 PM"}},
+        {shortDate("en_US"), QStringLiteral("HH:mm:ss"), QDateTime(QDate(2026, 12, 17), QTime(8, 0, 0)),
+         {"12/17/2026", "08:00:00"}},
+        {shortDate("de_DE"), QStringLiteral("HH:mm:ss"), QDateTime(QDate(2026, 2, 3), QTime(23, 59, 59)),
+         {"03.02.2026", "23:59:59"}},
+    };
     tick({0});
-    const QStringList lines = startAndRead();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(fieldsOf(lines[2]).mid(0, 2), (QStringList{"3/2/2026", "3:04:05 PM"}));
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.dateFormat.toStdString());
+        clock.setFormats(c.dateFormat, c.timeFormat);
+        clock.set(c.at);
+        controls.name.clear();
+        const QStringList lines = startAndRead();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(fieldsOf(lines[2]).mid(0, 2), c.stamp);
+        stop();
+    }
 }
 
 TEST_F(CsvColumns, ModelLackingThePvItemShowsDashes)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace korvel::test {
 namespace {
 
@@ -33,6 +35,16 @@ protected:
     }
 
     QString defaultName() const { return DefaultLogFileName(program.folder(), clock.now()); }
+
+    // Start at `at` with the cycle at `position` on the default file; its path.
+    QString startDefaultAt(const QDateTime& at, int position)
+    {
+        clock.set(at);
+        controls.position = position;
+        controls.name.clear();
+        start();
+        return controls.name;
+    }
 
     void expectStandby()
     {
@@ -190,6 +202,80 @@ TEST_F(CsvLoggingTest, NewFileNameIsSettledByQuestionAndDialog)
     }
 }
 
+struct ExistingChoice {
+    const char* what;
+    QList<Answer> answers;                 // to "will be overwritten", one per existing file chosen
+    QList<std::optional<QString>> dialogs; // the file dialog's answers (relative to the folder)
+    std::optional<QString> started;        // the file logged to, or nothing in standby
+};
+
+// With "Continue to save data" off, a file chosen in the dialog that exists
+// is overwritten only after the question: Yes starts it afresh, No goes back
+// to the dialog, Cancel stays in standby.
+TEST_F(CsvLoggingTest, ExistingFileChosenForANewLogIsOverwrittenOnlyOnYes)
+{
+    const QString overwrite = QStringLiteral("The file currently indicated will be overwritten. Is this OK?");
+    const QString designate = QStringLiteral("Designate a new file name.");
+    const QString existing = QStringLiteral("existing.csv");
+    const QString fresh = QStringLiteral("fresh.csv");
+    const ExistingChoice cases[] = {
+        {"yes", {Answer::Yes}, {existing}, existing},
+        {"no, then a new file", {Answer::No}, {existing, fresh}, fresh},
+        {"no, then the dialog cancelled", {Answer::No}, {existing, std::nullopt}, std::nullopt},
+        {"no twice, then yes", {Answer::No, Answer::No, Answer::Yes}, {existing, existing, existing}, existing},
+        {"cancel", {Answer::Cancel}, {existing}, std::nullopt},
+    };
+    const QByteArray old = "\"old\",\"row\",\r\n";
+    controls.append = false;
+    tick({0});
+    for (const ExistingChoice& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(program.filePath(existing));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old);
+        }
+        QFile::remove(program.filePath(fresh));
+        view.plain.clear();
+        settings.clearWrites();
+        controls.dialogs.clear();
+        controls.name.clear();
+        controls.dialogScript.clear();
+        for (const std::optional<QString>& d : c.dialogs)
+            controls.dialogScript.append(d ? std::optional(program.filePath(*d)) : std::nullopt);
+        view.plain.scriptAnswers({Answer::Ok}); // "Designate a new file name."
+        for (Answer a : c.answers)
+            view.plain.scriptAnswers({a});
+        logging->Command1_Click(0);
+
+        QStringList expectedBoxes{designate};
+        for (qsizetype i = 0; i < c.answers.size(); ++i)
+            expectedBoxes.append(overwrite);
+        EXPECT_EQ(boxTexts(), expectedBoxes);
+        for (const RecordingView::Box& b : view.plain.boxes().mid(1)) {
+            EXPECT_EQ(b.buttons, View::Buttons::YesNoCancel);
+            EXPECT_EQ(b.icon, View::Icon::Question);
+        }
+        EXPECT_EQ(controls.dialogs.size(), c.dialogs.size());
+        EXPECT_EQ(view.timerEnabled(MonitorTimer::Timer2), c.started.has_value());
+        if (!c.started) {
+            EXPECT_EQ(fileBytes(program.filePath(existing)), old) << "the old rows stay";
+            EXPECT_TRUE(controls.name.isEmpty());
+            EXPECT_TRUE(settings.writes().isEmpty());
+            EXPECT_TRUE(view.plain.panelLog().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(controls.name, program.filePath(*c.started));
+        const QStringList lines = logLines(program.filePath(*c.started));
+        ASSERT_EQ(lines.size(), 3) << "a new file: headers and one row";
+        EXPECT_EQ(lines[0], QStringLiteral("\"Process variable data\",\"VKD-100 instrument number \",0,\"\",\"\""));
+        if (*c.started != existing) {
+            EXPECT_EQ(fileBytes(program.filePath(existing)), old) << "the old rows stay";
+        }
+        stop();
+    }
+}
+
 TEST_F(CsvLoggingTest, BrowseSetsTheNameAndCancelKeepsIt)
 {
     controls.name = QStringLiteral("/before.csv");
@@ -238,24 +324,76 @@ TEST_F(CsvLoggingTest, StartWhileLoggingRunsChangesNothing)
     EXPECT_EQ(fileBytes(controls.name), before);
 }
 
+const QString FileOpenText = QStringLiteral("Cannot write to the file. Check if the logging file is open.");
+const QString DiskFullText = QStringLiteral("Cannot write to the logging file.\nThere is no space left on the disk.");
+const QString NoPermissionText =
+    QStringLiteral("Cannot write to the logging file.\nWriting to the file is not permitted.");
+
+struct StartFailure {
+    QString name;
+    QString text;
+};
+
 TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
 {
     tick({0});
-    const QString cases[] = {
-        program.filePath(QStringLiteral("NoSuchFolder/log.csv")), // cannot be opened
-        QStringLiteral("/dev/full"),                              // a full disk
-        program.filePath(QStringLiteral("../escape.csv")),        // not a file name to write
+    const StartFailure cases[] = {
+        {program.filePath(QStringLiteral("NoSuchFolder/log.csv")), FileOpenText}, // cannot be opened
+        {QStringLiteral("/dev/full"), DiskFullText},                              // a full disk
+        {program.filePath(QStringLiteral("../escape.csv")), FileOpenText},        // not a file name to write
+        {QStringLiteral("."), FileOpenText},                                      // folders
+        {QStringLiteral("Logging/."), FileOpenText},
     };
-    for (const QString& name : cases) {
-        SCOPED_TRACE(name.toStdString());
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         view.plain.clear();
-        controls.name = name;
+        controls.name = c.name;
         start();
-        EXPECT_EQ(boxTexts(),
-                  QStringList{QStringLiteral("Cannot write to the file. Check if the logging file is open.")});
+        EXPECT_EQ(boxTexts(), QStringList{c.text});
         expectStandby();
     }
     EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("../escape.csv"))));
+}
+
+struct RowFailure {
+    const char* what;
+    QString name;
+    bool unprivileged; // attempted as a user who may not write the file
+    QString text;
+};
+
+// A row that cannot be written says why, where the cause is known.
+TEST_F(CsvLoggingTest, RowFailureNamesItsCause)
+{
+    tick({0});
+    start();
+    const QString path = controls.name;
+    const RowFailure cases[] = {
+        {"disk full", QStringLiteral("/dev/full"), false, DiskFullText},
+        {"folder gone", program.filePath(QStringLiteral("NoSuchFolder/log.csv")), false, FileOpenText},
+        {"not ours to write", path, true, NoPermissionText},
+    };
+    for (const RowFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.plain.clear();
+        controls.name = c.name;
+        const auto nextRowSaysIt = [&] {
+            run(10);
+            return boxTexts() == QStringList{c.text} && view.timerEnabled(MonitorTimer::Timer2);
+        };
+        if (!c.unprivileged) {
+            EXPECT_TRUE(nextRowSaysIt()) << boxTexts().join(u'|').toStdString();
+            continue;
+        }
+        // Root may write anything: the row is attempted as an unprivileged user.
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(2);
+                ::_exit(nextRowSaysIt() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
@@ -314,14 +452,51 @@ TEST_F(CsvLoggingTest, RowsFallAtTheCycleBoundaries)
     tick({0});
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        clock.set(c.start);
-        controls.position = c.position;
-        controls.name.clear();
-        start();
-        const QString path = controls.name;
+        const QString path = startDefaultAt(c.start, c.position);
         EXPECT_EQ(path, DefaultLogFileName(program.folder(), c.start)) << "the file of the start, all along";
         EXPECT_EQ(logging->LogCycleSec(), LogCycleTable[std::size_t(c.position)]);
         run(c.seconds);
+        EXPECT_EQ(rowStamps(path), c.rows);
+        stop();
+    }
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+}
+
+struct SetBackCase {
+    const char* what;
+    QDateTime start;
+    int position;
+    int before; // seconds run before the clock is set
+    QDateTime setTo;
+    int after; // seconds run after
+    QStringList rows;
+};
+
+// A clock set back by more than a cycle (by hand, or at the end of daylight
+// saving) re-arms the next row one cycle from the new time; a smaller step
+// keeps the old due second.
+TEST_F(CsvLoggingTest, ClockSetBackReArmsTheNextRow)
+{
+    const auto at = [](int d, int h, int mi, int s) { return QDateTime(QDate(2026, 3, d), QTime(h, mi, s)); };
+    const SetBackCase cases[] = {
+        {"an hour back, 10 s", at(2, 10, 0, 0), 0, 15, at(2, 9, 0, 3), 25,
+         {"2026/03/02 10:00:00", "2026/03/02 10:00:10", "2026/03/02 09:00:13", "2026/03/02 09:00:23"}},
+        {"an hour back, 20 min", at(2, 11, 0, 0), 9, 60, at(2, 10, 1, 0), 2405,
+         {"2026/03/02 11:00:00", "2026/03/02 10:21:00", "2026/03/02 10:41:00"}},
+        {"back over midnight", at(2, 0, 0, 30), 0, 5, at(1, 23, 59, 0), 25,
+         {"2026/03/02 00:00:30", "2026/03/01 23:59:10", "2026/03/01 23:59:20"}},
+        {"back to just before midnight", at(2, 12, 0, 0), 0, 5, at(1, 23, 59, 55), 21,
+         {"2026/03/02 12:00:00", "2026/03/02 00:00:05", "2026/03/02 00:00:15"}},
+        {"less than a cycle back", at(2, 13, 0, 0), 4, 5, at(2, 12, 59, 35), 90,
+         {"2026/03/02 13:00:00", "2026/03/02 13:01:00"}},
+    };
+    tick({0});
+    for (const SetBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = startDefaultAt(c.start, c.position); // one file per case
+        run(c.before);
+        clock.set(c.setTo);
+        run(c.after);
         EXPECT_EQ(rowStamps(path), c.rows);
         stop();
     }

@@ -33,7 +33,7 @@ public:
     std::optional<QString> chooseLogFile(const LogFileDialog& dialog) override
     {
         dialogs.append(dialog);
-        return dialogAnswer;
+        return dialogScript.isEmpty() ? dialogAnswer : dialogScript.takeFirst();
     }
 
     CsvLogging* logging = nullptr;
@@ -44,6 +44,7 @@ public:
     bool enabled = true;
     QList<LogFileDialog> dialogs;
     std::optional<QString> dialogAnswer; // nothing: the dialog is cancelled
+    QList<std::optional<QString>> dialogScript; // answers given first, one per dialog
 };
 
 } // namespace korvel::test

@@ -57,10 +57,28 @@ TEST(LogFileName, CheckedPaths)
         {QStringLiteral("../a.csv"), std::nullopt},
         {QStringLiteral("/data/logs/"), std::nullopt},
         {QStringLiteral("/data/logs/.."), std::nullopt},
+        {QStringLiteral("."), std::nullopt},
+        {QStringLiteral("Logging/."), std::nullopt},
+        {QStringLiteral("/data/logs/."), std::nullopt},
+        {QStringLiteral("Logging/./x.csv"), QStringLiteral("/opt/monitor/Logging/./x.csv")},
         {QStringLiteral("a") + QChar(u'\0') + QStringLiteral(".csv"), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkedLogPath(folder, c.text), c.path) << c.text.toStdString();
+}
+
+// A name that is a folder on the disk is no log file, with or without a
+// trailing "."; a file beside it is.
+TEST(LogFileName, ExistingFolderIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ProgramFolder folder(dir.path());
+    ASSERT_TRUE(makeLogFolders(folder, QDate(2026, 2, 3)));
+    for (const char* name : {"Logging", "Logging/2026/02", "Logging/2026/.", ".", "/tmp"})
+        EXPECT_EQ(checkedLogPath(folder, QString::fromLatin1(name)), std::nullopt) << name;
+    EXPECT_EQ(checkedLogPath(folder, QStringLiteral("Logging/2026/02/a.csv")),
+              dir.filePath(QStringLiteral("Logging/2026/02/a.csv")));
 }
 
 } // namespace

@@ -6,13 +6,18 @@
 #include "core/program/HelpFile.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
+#include "core/poll/PortSetup.h"
+#include "core/poll/Sequencer.h"
+#include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
 #include "core/ui/SubDisp_About.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/TempProgramFolder.h"
 #include "transfer/ParamWriter.h"
+#include "transfer/Reread.h"
 #include "transfer/SetValueTransfer.h"
+#include "transfer/Setdata_read.h"
 #include "transfer/ui/SubDisp_AllSaveLoad.h"
 #include "transfer/ui/SubDisp_SaveLoad.h"
 
@@ -105,7 +110,12 @@ protected:
     RecordingAlarms alarms{model};
     MonitorContext ctx{model, poll, *comm, settings, strings, view, history, alarms};
     ParamWriter writer{ctx};
-    SetValueTransfer transfer{ctx, writer, "/nonexistent/Setdata"};
+    SerialChoice choice;
+    PortSetup port{ctx, choice};
+    StartupRead startup{ctx};
+    Reread reread{ctx};
+    Sequencer seq{ctx, port, startup, reread, &writer};
+    SetValueTransfer transfer{ctx, writer, seq, "/nonexistent/Setdata"};
 };
 
 TEST_F(SetValueDialogs, ChannelDialogFollowsTheUnitAndMoves)

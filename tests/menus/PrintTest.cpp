@@ -5,10 +5,12 @@
 #include "core/ui/WindowPrinter.h"
 #include "core/ui/prnselect.h"
 #include "tests/support/RecordingMonitorView.h"
+#include "tests/support/SmallDisk.h"
 
 #include "Unclipped.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -184,16 +186,39 @@ TEST_F(WindowPrintTest, UnknownNameAsksAgainAndCancelPrintsNothing)
     EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
 }
 
-TEST_F(WindowPrintTest, PrinterThatCannotPrintIsNoPrinter)
+// A PDF file that cannot be written is no missing printer: the message names
+// the file, and the cause where it is known; an older file of the name stays.
+TEST_F(WindowPrintTest, PdfFileThatCannotBeWrittenSaysSo)
 {
     QWidget window;
     window.setFixedSize(100, 80);
-    WindowPrinter printer(window, view, strings, answers({pdfIndex()}, dir.filePath("no folder/x.pdf")));
+    const QString noFolder = dir.filePath("no folder/x.pdf");
+    WindowPrinter printer(window, view, strings, answers({pdfIndex()}, noFolder));
     printer.mnuFilePrint_Click();
     printer.Timer7_Timer();
     ASSERT_EQ(view.plain.boxes().size(), 1);
-    EXPECT_EQ(view.plain.boxes()[0].text, "No printer is presently connected.");
+    EXPECT_EQ(view.plain.boxes()[0].text, "The PDF file cannot be written.\n" + noFolder);
     EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
+
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QString older = disk.filePath("older.pdf");
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("%PDF-1.4 an older print"), 23);
+    file.close();
+    ASSERT_TRUE(disk.fill());
+    view.plain.clear();
+    WindowPrinter full(window, view, strings, answers({pdfIndex()}, older));
+    full.mnuFilePrint_Click();
+    full.Timer7_Timer();
+    ASSERT_EQ(view.plain.boxes().size(), 1);
+    EXPECT_EQ(view.plain.boxes()[0].text,
+              "The PDF file cannot be written.\n" + older + "\nThere is no space left on the disk.");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "%PDF-1.4 an older print");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"older.pdf"}) << "no part of a PDF is left";
 }
 
 } // namespace

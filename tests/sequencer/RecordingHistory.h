@@ -6,6 +6,7 @@
 #include "core/HistoryWriter.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace korvel::test {
@@ -23,8 +24,13 @@ public:
     void History_Write(const QString& kind, int16_t unit, int16_t ch, int16_t state) override
     {
         lines.push_back({kind, unit, ch, state});
+        if (onLine)
+            onLine();
     }
     std::vector<HistoryLine> lines;
+    // Runs inside each line, where the real history may raise a box (a line
+    // it cannot write) and so let the window's timers fire.
+    std::function<void()> onLine;
 };
 
 // Records each check with the status word it found.

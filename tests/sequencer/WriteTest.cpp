@@ -174,6 +174,23 @@ TEST_F(WriteTest, KeyOperationAtTheControllerAlertsAndStillReadsBack)
     EXPECT_FALSE(view.timers.value(MonitorTimer::Timer3));
 }
 
+TEST_F(WriteTest, EveryKeyOperationAlertStartsTheHideCountDownAfresh)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    takeRequests();
+    bus.holdKeys(0, 1, true);
+    fileItem(0, 1, 1, 300);
+    seq.Timer1_Timer();
+    EXPECT_EQ(view.timerStarts.value(MonitorTimer::Timer3), 1);
+    fileItem(0, 1, 1, 310);
+    seq.Timer1_Timer();
+    EXPECT_EQ(view.plain.beeps(), 2);
+    EXPECT_EQ(view.timerStarts.value(MonitorTimer::Timer3), 2)
+        << "the boxes stay 2 s after the last alert, not the first";
+    EXPECT_TRUE(view.keyBoxes);
+}
+
 TEST_F(WriteTest, NakRulesByWriteKind)
 {
     configure({{0, 0, 1, 1}});

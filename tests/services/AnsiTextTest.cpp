@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{CodePage::Cp932, "～", QByteArray("\x81\x60")},
                       EncodeCase{CodePage::Cp932, "ﾟF", QByteArray("\xdf" "F")},
                       EncodeCase{CodePage::Cp932, "℃", QByteArray("\x81\x8e")},
+                      EncodeCase{CodePage::Cp932, "￥￠￡￢∥－―\\~", QByteArray("\x81\x8f\x81\x91\x81\x92\x81\xca\x81\x61\x81\x7c\x81\x5c\\~")},
                       EncodeCase{CodePage::Cp932, "\u3000", QByteArray("\x81\x40")},
                       EncodeCase{CodePage::Windows1252, "Ch01", QByteArray("Ch01")},
                       EncodeCase{CodePage::Windows1252, "é€", QByteArray("\xe9\x80")},
@@ -71,7 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnsiTextRefused,
                          ::testing::Values(RefusedCase{CodePage::Windows1252, "警報"},
                                            RefusedCase{CodePage::Windows1252, "Ch～1"},
                                            RefusedCase{CodePage::Cp932, "€"}, RefusedCase{CodePage::Cp932, "é"},
-                                           RefusedCase{CodePage::Cp932, "😀"}));
+                                           RefusedCase{CodePage::Cp932, "😀"},
+                                           // Taken by the converter but read back as other characters.
+                                           RefusedCase{CodePage::Cp932, "Ch〜1"}, RefusedCase{CodePage::Cp932, "¥"},
+                                           RefusedCase{CodePage::Cp932, "¢"}, RefusedCase{CodePage::Cp932, "‾"},
+                                           RefusedCase{CodePage::Cp932, "‖"}, RefusedCase{CodePage::Cp932, "−"},
+                                           RefusedCase{CodePage::Cp932, "—"}, RefusedCase{CodePage::Cp932, "¬"},
+                                           RefusedCase{CodePage::Cp932, "£"}));
 
 TEST(AnsiText, CodePageFollowsTheLanguage)
 {
@@ -182,6 +189,7 @@ TEST_F(AnsiTextFiles, SubstitutingAppendWritesAQuestionMarkPerCharacter)
         {CodePage::Windows1252, "a\U0001F525b", "a?b"}, // outside the BMP: one character
         {CodePage::Cp932, "炉\u00E9x", "\x98\x46?x"},
         {CodePage::Cp932, "plain", "plain"},
+        {CodePage::Cp932, "1〜2", "1?2"},
     };
     const QString file = path(QStringLiteral("his.txt"));
     QByteArray expected = "kept\r\n";

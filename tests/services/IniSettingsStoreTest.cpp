@@ -1,6 +1,7 @@
 #include "core/settings/IniSettingsStore.h"
 #include "core/settings/SettingsBurst.h"
 
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -144,6 +145,81 @@ TEST_F(IniSettingsStoreTest, ABurstReachesTheFileOnceAtItsEnd)
     EXPECT_EQ(onFile("Speed"), "1");
     store.set(Section, QStringLiteral("Retry"), QStringLiteral("4"));
     EXPECT_EQ(onFile("Retry"), "4") << "after the burst each set is written at once again";
+}
+
+// Two programs on one file, or a hand edit while the program runs: a write
+// keeps the keys the other wrote, and its own changes go over theirs.
+TEST_F(IniSettingsStoreTest, KeysWrittenByAnotherStoreStay)
+{
+    IniSettingsStore first;
+    IniSettingsStore second;
+    first.set(Section, QStringLiteral("Port"), QStringLiteral("1"));
+    first.set(Section, QStringLiteral("Retry"), QStringLiteral("2"));
+    second.set(Ports, QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0"));
+    second.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+    first.set(Section, QStringLiteral("Speed"), QStringLiteral("1"));
+    const IniSettingsStore reader;
+    EXPECT_EQ(reader.get(Section, QStringLiteral("Port"), QString()), "1");
+    EXPECT_EQ(reader.get(Ports, QStringLiteral("COM1"), QString()), "/dev/ttyUSB0");
+    EXPECT_EQ(reader.get(Section, QStringLiteral("Retry"), QString()), "3");
+    EXPECT_EQ(reader.get(Section, QStringLiteral("Speed"), QString()), "1");
+    EXPECT_EQ(first.get(Section, QStringLiteral("Retry"), QString()), "3") << "what the file holds now";
+}
+
+// A store on a small disk of its own that holds Port=3, and the failures it
+// reports.
+class SettingsOnSmallDisk : public IniSettingsStoreTest {
+protected:
+    void SetUp() override
+    {
+        IniSettingsStoreTest::SetUp();
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        store.set(Section, QStringLiteral("Port"), QStringLiteral("3"));
+        store.setWriteFailureHandler([this](FileStatus status) { reported.append(status); });
+    }
+
+    test::SmallDisk disk;
+    const QString path = disk.filePath(QStringLiteral("KORVEL MORWENT/TQV-VKD01M_R103.ini"));
+    IniSettingsStore store{path};
+    QList<FileStatus> reported;
+};
+
+// The disk fills up during a burst: the file stays as it was, byte for byte,
+// the failure is reported, and the values live on in the store; once there
+// is room again the next write carries them all.
+TEST_F(SettingsOnSmallDisk, FullDiskKeepsTheFileAndIsReported)
+{
+    const QString before = fileText(path);
+    const QString value(50, u'x');
+    ASSERT_TRUE(disk.fill(8)); // room for a part of what comes
+    {
+        const SettingsBurst burst(store);
+        for (int i = 1; i <= 200; ++i)
+            store.set(Section, QStringLiteral("Chk_Chart %1").arg(i), value);
+    }
+    EXPECT_EQ(reported, QList<FileStatus>{FileStatus::NoSpace});
+    EXPECT_EQ(fileText(path), before);
+    EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden),
+              QStringList{"TQV-VKD01M_R103.ini"})
+        << "no part of a new file is left";
+    EXPECT_EQ(store.get(Section, QStringLiteral("Chk_Chart 200"), QString()), value);
+
+    disk.freeSpace();
+    store.set(Section, QStringLiteral("Retry"), QStringLiteral("2"));
+    EXPECT_EQ(reported.size(), 1);
+    const IniSettingsStore again(path);
+    EXPECT_EQ(again.get(Section, QStringLiteral("Chk_Chart 200"), QString()), value);
+    EXPECT_EQ(again.get(Section, QStringLiteral("Port"), QString()), "3");
+    EXPECT_EQ(again.get(Section, QStringLiteral("Retry"), QString()), "2");
+}
+
+TEST_F(SettingsOnSmallDisk, DiskThatRefusesWritesIsReported)
+{
+    ASSERT_TRUE(disk.makeReadOnly());
+    store.set(Section, QStringLiteral("Port"), QStringLiteral("4"));
+    EXPECT_EQ(reported, QList<FileStatus>{FileStatus::PermissionDenied});
+    EXPECT_EQ(IniSettingsStore(path).get(Section, QStringLiteral("Port"), QString()), "3");
 }
 
 TEST_F(IniSettingsStoreTest, EachSetReachesTheFileAtOnce)

@@ -1,6 +1,7 @@
 #include "core/ui/MessageView.h"
 
 #include "core/text/StringTable.h"
+#include "tests/support/OpenMessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,6 +148,44 @@ TEST_F(MessageViewTest, AnotherMessageMayOpenOverAnOpenBox)
         QMessageBox::Ok);
     view.messageBox(QStringLiteral("first"));
     EXPECT_EQ(inner, QStringLiteral("second"));
+}
+
+// The call returns with the box still open: whoever met the failure goes on.
+TEST_F(MessageViewTest, ShownMessageStaysOpenWhileTheCallerGoesOn)
+{
+    view.showMessage(QStringLiteral("Cannot write in the file."));
+    const QList<QMessageBox*> boxes = test::OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    const QMessageBox* box = boxes.constFirst();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("VKD-100 Monitoring software"));
+    EXPECT_EQ(box->text(), QStringLiteral("Cannot write in the file."));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+
+    // The same text while it is open: no second box, also not from a box
+    // that waits for its answer; another text has a box of its own.
+    view.showMessage(QStringLiteral("Cannot write in the file."));
+    EXPECT_EQ(view.messageBox(QStringLiteral("Cannot write in the file.")), View::Answer::Ok);
+    EXPECT_EQ(test::OpenMessageBoxes().size(), 1);
+    view.showMessage(QStringLiteral("The PDF file cannot be written."));
+    ASSERT_EQ(test::OpenMessageBoxes().size(), 2);
+
+    // Once closed, the same text shows again.
+    for (QMessageBox* open : test::OpenMessageBoxes())
+        open->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(test::OpenMessageBoxes().isEmpty());
+    view.showMessage(QStringLiteral("Cannot write in the file."));
+    EXPECT_EQ(test::OpenMessageBoxes().size(), 1);
+}
+
+TEST_F(MessageViewTest, ShownBoxesGoWithTheView)
+{
+    {
+        MessageView local(strings);
+        local.showMessage(QStringLiteral("x"));
+        ASSERT_EQ(test::OpenMessageBoxes().size(), 1);
+    }
+    EXPECT_TRUE(test::OpenMessageBoxes().isEmpty());
 }
 
 TEST_F(MessageViewTest, StatusPanelsReachTheirLabels)

@@ -19,6 +19,7 @@ public:
     {
         return plain.messageBox(text, buttons, icon, title);
     }
+    void showMessage(const QString& text) override { plain.showMessage(text); }
     void beep() override { plain.beep(); }
 
     void setCommErrorBoxVisible(bool visible) override { commErrorBox = visible; ++commErrorBoxShows; }
@@ -31,7 +32,14 @@ public:
             errorMarks.remove(ch);
     }
 
-    void setTimerEnabled(MonitorTimer timer, bool on) override { timers[timer] = on; }
+    void setTimerEnabled(MonitorTimer timer, bool on) override
+    {
+        // As the window's timers: switching on a running timer does not
+        // start its count-down afresh.
+        if (on && !timers.value(timer, false))
+            ++timerStarts[timer];
+        timers[timer] = on;
+    }
     bool timerEnabled(MonitorTimer timer) const override { return timers.value(timer, false); }
     void setTimerInterval(MonitorTimer timer, int ms) override { intervals[timer] = ms; }
 
@@ -79,6 +87,7 @@ public:
     bool keyBoxes = false;
     QSet<int> errorMarks;
     QMap<MonitorTimer, bool> timers;
+    QMap<MonitorTimer, int> timerStarts; // count-downs begun
     QMap<MonitorTimer, int> intervals;
     int timeoutMenuItem = -1;
     int serialDialogs = 0;

@@ -29,6 +29,11 @@ View::Answer RecordingView::messageBox(const QString& text, Buttons buttons, Ico
     return Answer::Ok;
 }
 
+void RecordingView::showMessage(const QString& text)
+{
+    boxes_.append({text, Buttons::Ok, Icon::None, QString(), false});
+}
+
 void RecordingView::beep()
 {
     ++beeps_;

@@ -20,12 +20,15 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
-        QString title; // as the caller gave it: empty means the program's title
+        QString title;      // as the caller gave it: empty means the program's title
+        bool waited = true; // false: shown by showMessage, the caller went on
     };
 
     void setStatusPanel(int panel, const QString& text) override;
     Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = QString()) override;
+    // Recorded as an OK box that nobody waited for; every call is recorded.
+    void showMessage(const QString& text) override;
     void beep() override;
 
     // Answers given to the next boxes, in order. A box without a scripted

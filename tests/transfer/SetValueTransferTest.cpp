@@ -4,11 +4,14 @@
 
 #include "core/poll/CmdCode.h"
 #include "core/settings/SettingsKeys.h"
+#include "tests/support/SmallDisk.h"
 #include "transfer/SetValueTransfer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace korvel::test {
 namespace {
@@ -70,7 +73,7 @@ protected:
     QTemporaryDir dir;
     QString folder = dir.filePath("Setdata");
     ScriptedFiles files;
-    SetValueTransfer transfer{ctx, writer, folder};
+    SetValueTransfer transfer{ctx, writer, seq, folder};
 };
 
 TEST_F(SetValueTransferTest, ChannelSaveThenLoadIntoAnotherChannelIsWritten)
@@ -235,6 +238,41 @@ TEST_F(SetValueTransferTest, FailedSaveShowsItsMessage)
     EXPECT_EQ(boxTexts(), QStringList{text(921)});
 }
 
+// A full disk: the message, and the file saved before stays as it was, for a
+// channel's file and a unit's alike.
+TEST_F(SetValueTransferTest, SaveOnAFullDiskKeepsThePreviousFile)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    configure({{0, 0, 2, 2}});
+    startMonitor();
+    const QString path = disk.filePath(QStringLiteral("set.dat"));
+    const std::function<void()> saves[] = {
+        [&] { transfer.saveChannel(0, 1, files); },
+        [&] { transfer.saveUnit(0, files); },
+    };
+    for (const auto& save : saves) {
+        QFile::remove(path);
+        disk.freeSpace();
+        stage(0, 1, 10);
+        stage(0, 2, 10);
+        useFile(path);
+        save();
+        const QByteArray before = bytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(disk.fill());
+        stage(0, 1, 20);
+        stage(0, 2, 20);
+        view.plain.clear();
+        useFile(path);
+        save(); // over the file saved before: Yes
+        EXPECT_EQ(boxTexts(), QStringList({text(507), text(921)}));
+        EXPECT_EQ(bytes(path), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
+    }
+}
+
 TEST_F(SetValueTransferTest, MoveBetweenChannels)
 {
     configure({{0, 0, 4, 4}});
@@ -296,6 +334,69 @@ TEST_F(SetValueTransferTest, UnitLoadGoesToTheChannelsConnectedNowAndIsWrittenAt
     EXPECT_EQ(view.panel(3), "");
     EXPECT_EQ(writer.BatchLoadToggle, 0);
     EXPECT_EQ(model.SeqState, 1) << "the sequencer is not involved";
+}
+
+TEST_F(SetValueTransferTest, UnitLoadJudgesEveryItemByItsOwnChannelWhateverRunsInsideABox)
+{
+    // Unit 0 is loaded. At the poll cursor a key operation on unit 1 has
+    // just ended, so a poll step would file unit 1's re-read in the mailbox;
+    // both are of family 2, which keeps the decimal point (item 26) itself.
+    configure({{0, 2, 1, 1}, {1, 2, 1, 1}});
+    valid(0, {68, 5, 26});
+    startMonitor();
+    stage(0, 1, 0);
+    model.Param(0, 1, 68) = 1;
+    model.Param(0, 1, 5) = 55;
+    model.Param(0, 1, 26) = 2;
+    useFile(file("unit.dat"));
+    transfer.saveUnit(0, files);
+    model.Param(1, 1, 26) = 3;
+    bus.setProbeAnswer(1, 1, sim::Probe::Write, {sim::ProbeAnswer::Kind::Nak, '3'});
+
+    // The write of the input type is refused; the history line it writes
+    // raises a box, inside which something else runs.
+    struct Row {
+        const char* what;
+        std::function<void()> insideTheBox;
+    };
+    const Row rows[] = {
+        {"a tick of the sequencer", [&] { seq.Timer1_Timer(); }},
+        {"another request filed", [&] {
+             model.ReqUnit = 1;
+             model.ReqCh = 1;
+         }},
+    };
+    for (const Row& r : rows) {
+        for (int k = 0; k < OptionFlagCount; ++k) {
+            model.OptionFlag(0, 1, k) = "1";
+            model.OptionFlag(1, 1, k) = "0";
+        }
+        model.DecimalPoint(0, 1) = 0;
+        model.DecimalPoint(1, 1) = 0;
+        settings.set(SettingsSection, "Decimalpoint002", "0");
+        model.SeqState = 1;
+        poll.PollUnit = 1;
+        poll.PollCh = 1;
+        poll.ChKeyOp(1, 1) = -1;
+        sim::Fault refused = sim::FaultAt(sim::Target::Write, 0, 1, 68, sim::Action::Nak, '2');
+        refused.times = 1;
+        bus.clearFaults();
+        bus.addFault(refused);
+        history.lines.clear();
+        history.onLine = r.insideTheBox;
+        takeRequests();
+        useFile(file("unit.dat"));
+        transfer.loadUnit(0, files);
+        history.onLine = nullptr;
+
+        EXPECT_EQ(history.lines, (std::vector<HistoryLine>{{"NAK", 0, 1, 0}})) << r.what;
+        EXPECT_EQ(requests(), (std::vector<Req>{Write(0, 1, "0044", "0001"), Write(0, 1, "0005", "0037")}))
+            << r.what << ": heating/cooling by its own channel's options, and no poll in between";
+        EXPECT_EQ(model.DecimalPoint(0, 1), 2) << r.what;
+        EXPECT_EQ(model.DecimalPoint(1, 1), 0) << r.what;
+        EXPECT_EQ(settings.get(SettingsSection, "Decimalpoint002", "none"), "2") << r.what;
+    }
+    EXPECT_FALSE(seq.stepRunning());
 }
 
 TEST_F(SetValueTransferTest, UnitLoadRefusals)

@@ -3,6 +3,9 @@
 #include "entry/EntryLimits.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
+#include <cmath>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -216,7 +219,7 @@ struct AcceptCase {
 
 class ItemTenAccepts : public ::testing::TestWithParam<AcceptCase> {};
 
-TEST_P(ItemTenAccepts, ComparesScaledLimitsInSinglePrecision)
+TEST_P(ItemTenAccepts, ComparesScaledLimitsAsWholeRawValues)
 {
     auto m = test::makeEntryModel();
     GetParam().setup(*m);
@@ -238,6 +241,76 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"DcThreeHigh", dcThree, 9999, true},
                       AcceptCase{"DcThreeAbove", dcThree, 10000, false},
                       AcceptCase{"DcThreeLow", dcThree, -1999, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The ends of the input (items 25 and 24) for a sweep of item 4 over
+// 1..1100: the input type and the decimal point of a DC input give the scale.
+struct SweepCase {
+    const char* name;
+    int type;
+    int dp;
+    int low;
+    int high;
+};
+
+class ItemTenSweep : public ::testing::TestWithParam<SweepCase> {};
+
+// Whatever range text item 10 shows, its two ends are accepted, the next
+// entry beyond them is not, and no accepted entry lies beyond the exact
+// range (the span times item 4 per mille) or the raw bounds -1999..9999.
+TEST_P(ItemTenSweep, ShownLimitsAreTheAcceptedOnes)
+{
+    const SweepCase& c = GetParam();
+    auto m = test::makeEntryModel();
+    m->Param(EU, EC, 68) = static_cast<int16_t>(c.type);
+    m->Param(EU, EC, 26) = static_cast<int16_t>(c.dp);
+    m->Param(EU, EC, 25) = static_cast<int16_t>(c.low);
+    m->Param(EU, EC, 24) = static_cast<int16_t>(c.high);
+    // The ends count in tenths for a tenth type, in 10^-dp for a DC input.
+    const int endDecimals = c.type >= 30 ? c.dp : (c.type == 1 || c.type == 11 ? 1 : 0);
+    long long endUnit = 1;
+    for (int i = 0; i < endDecimals; ++i)
+        endUnit *= 10;
+    const long long span = c.high - c.low;
+    for (int p4 = 1; p4 <= 1100; ++p4) {
+        m->Param(EU, EC, 4) = static_cast<int16_t>(p4);
+        EntryLimits limits;
+        SetEntryRange(*m, EU, EC, 10, limits);
+        const QStringList ends = limits.rangeText.split(QStringLiteral(" to "));
+        ASSERT_EQ(ends.size(), 2) << limits.rangeText.toStdString();
+        // The entry counts in units of the last decimal the text shows.
+        const qsizetype point = ends[1].indexOf(u'.');
+        long long factor = 1;
+        for (qsizetype i = point < 0 ? 0 : ends[1].size() - point - 1; i > 0; --i)
+            factor *= 10;
+        const long long low = std::llround(ends[0].trimmed().toDouble() * double(factor));
+        const long long high = std::llround(ends[1].trimmed().toDouble() * double(factor));
+        const std::string at = "P(4) = " + std::to_string(p4) + ": " + limits.rangeText.toStdString();
+        ASSERT_TRUE(limits.accepts(10, high)) << at;
+        ASSERT_TRUE(limits.accepts(10, low)) << at;
+        ASSERT_FALSE(limits.accepts(10, high + 1)) << at;
+        ASSERT_FALSE(limits.accepts(10, low - 1)) << at;
+        // high / factor <= span * p4 / 1000 / endUnit, in whole numbers.
+        const long long trueRange = span * p4 * factor;
+        ASSERT_LE(high * 1000 * endUnit, trueRange) << at;
+        ASSERT_LE(-low * 1000 * endUnit, trueRange) << at;
+        ASSERT_LE(high, 9999) << at;
+        ASSERT_GE(low, -1999) << at;
+        // Nothing within the range is refused: one step more leaves it.
+        ASSERT_TRUE(high == 9999 || (high + 1) * 1000 * endUnit > trueRange) << at;
+        ASSERT_TRUE(low == -1999 || (1 - low) * 1000 * endUnit > trueRange) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Item10, ItemTenSweep,
+    ::testing::Values(SweepCase{"WholeK", 0, 0, -200, 1370}, SweepCase{"WholePt", 13, 0, -200, 850},
+                      SweepCase{"TenthK", 1, 0, -1999, 4000}, SweepCase{"TenthPt", 11, 0, -1999, 8500},
+                      SweepCase{"DcNoDecimals", 31, 0, -1999, 9999}, SweepCase{"DcOneDecimal", 31, 1, -1999, 9999},
+                      SweepCase{"DcOneDecimalPositive", 31, 1, 0, 1000},
+                      SweepCase{"DcTwoDecimals", 31, 2, -1999, 9999}, SweepCase{"DcTwoDecimalsNarrow", 31, 2, 0, 777},
+                      SweepCase{"DcThreeDecimals", 31, 3, -1999, 9999},
+                      SweepCase{"DcThreeDecimalsNarrow", 31, 3, -123, 4567}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryLimits, ItemWithoutRuleKeepsThePreviousLimits)

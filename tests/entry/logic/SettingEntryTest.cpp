@@ -294,6 +294,19 @@ TEST_F(SettingEntryTest, Family2DecimalPointIsKeptNotSent)
     }
 }
 
+TEST_F(SettingEntryTest, Family2DecimalPointKeysReachTheFileInOneWrite)
+{
+    model->ModelType(EU) = 2;
+    model->ChCountM1(EU) = 15;
+    model->SelUnit = EU;
+    model->SelCh = EC;
+    model->SelItem = 26;
+    settings.clearWrites();
+    entry.QueueItemWrite();
+    EXPECT_EQ(settings.writes().size(), 16);
+    EXPECT_EQ(settings.fileWrites(), 1);
+}
+
 TEST_F(SettingEntryTest, DecimalPointOfOtherFamiliesIsWritten)
 {
     model->ModelType(EU) = 1;

@@ -1,0 +1,15 @@
+// How a file operation ended.
+#pragma once
+
+namespace korvel {
+
+enum class FileStatus {
+    Ok,
+    NotFound,         // the file (or its folder) does not exist
+    PermissionDenied, // held, read-only or not ours
+    Unrepresentable,  // a character the code page (or the file's form) cannot hold; nothing written
+    NoSpace,          // disk full; an append is rolled back to its old end
+    Failed,           // any other failure
+};
+
+} // namespace korvel

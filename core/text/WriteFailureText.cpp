@@ -1,0 +1,33 @@
+#include "core/text/WriteFailureText.h"
+
+namespace korvel {
+
+QString WriteFailureCause(const Strings& strings, FileStatus status)
+{
+    switch (status) {
+    case FileStatus::NoSpace:
+        return strings.text(941_sid);
+    case FileStatus::PermissionDenied:
+        return strings.text(942_sid);
+    case FileStatus::Ok:
+    case FileStatus::NotFound:
+    case FileStatus::Unrepresentable:
+    case FileStatus::Failed:
+        break;
+    }
+    return QString();
+}
+
+QString WithWriteFailureCause(const Strings& strings, const QString& message, FileStatus status)
+{
+    const QString cause = WriteFailureCause(strings, status);
+    return cause.isEmpty() ? message : message + u'\n' + cause;
+}
+
+QString RecordWriteFailureText(const Strings& strings, int whenKnown, int whenUnknown, FileStatus status)
+{
+    const QString cause = WriteFailureCause(strings, status);
+    return cause.isEmpty() ? strings.text(whenUnknown) : strings.text(whenKnown) + u'\n' + cause;
+}
+
+} // namespace korvel

@@ -1,0 +1,24 @@
+// What the user is told of a file that could not be written: the message of
+// the place, and on a line of its own the cause where it is known (a full
+// disk, a write that is not permitted).
+#pragma once
+
+#include "core/text/AnsiText.h"
+#include "core/Services.h"
+
+#include <QString>
+
+namespace korvel {
+
+// The cause in the running language; an empty text when it is not known.
+QString WriteFailureCause(const Strings& strings, FileStatus status);
+
+// The message, then the cause when it is known.
+QString WithWriteFailureCause(const Strings& strings, const QString& message, FileStatus status);
+
+// For a record file (history, log): the text of id whenKnown with the cause
+// when it is known; otherwise the text of id whenUnknown, which names the
+// likeliest cause, the file held open by another program.
+QString RecordWriteFailureText(const Strings& strings, int whenKnown, int whenUnknown, FileStatus status);
+
+} // namespace korvel
