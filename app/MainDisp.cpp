@@ -109,7 +109,11 @@ void MainDisp::buildStatusBar()
 void MainDisp::setHandlers(MainDispHandlers handlers)
 {
     handlers_ = std::move(handlers);
-    timers_->setHandlers(handlers_.timers);
+    std::array<std::function<void()>, TimerCount> timers;
+    for (std::size_t i = 0; i < timers.size(); ++i)
+        if (handlers_.timers[i])
+            timers[i] = [this, i] { messages_.holdStatusPanelsDuring(handlers_.timers[i]); };
+    timers_->setHandlers(timers);
 }
 
 void MainDisp::setSplash(OpuningDisp* splash)
@@ -127,7 +131,10 @@ void MainDisp::Form_Load()
     comm_ = createSTDComm();
     // Exchanges run with EventsCheck true; should one yield, the window's
     // events are processed (the timers' guards keep the steps apart).
-    comm_->setYieldCallback([] { QCoreApplication::processEvents(); });
+    comm_->setYieldCallback([this] {
+        messages_.showStatusTexts();
+        QCoreApplication::processEvents();
+    });
     comm_->setMessageBoxCallback(
         [this](const std::string& text) { messages_.messageBox(QString::fromStdString(text)); });
     // Item codes are computed on demand (CmdCode); nothing to build.

@@ -68,6 +68,8 @@ struct LegendCell {
     bool error = false;     // the red "Error" mark over the value
     QString name;           // channel name (when shown)
     int32_t colour = 0;     // text colour of the value (when shown)
+
+    friend bool operator==(const LegendCell&, const LegendCell&) = default;
 };
 // The 32 positions of legend tab t (1..3; any other shows slot 5).
 std::array<LegendCell, LegendPositions> legendLayout(int tab, const SlotUnits& slotUnits,

@@ -28,6 +28,8 @@ const std::array<IndicatorRow, IndicatorLast - IndicatorFirst + 1>& indicatorTab
 
 struct AlarmColours {
     std::array<int32_t, 4> alarm{}; // AlarmColor1 .. AlarmColor4
+
+    friend bool operator==(const AlarmColours&, const AlarmColours&) = default;
 };
 
 enum class Visibility { Keep, Show, Hide };
@@ -43,6 +45,8 @@ struct IndicatorFacts {
     uint16_t flagsOne = 0; // bit f: OptionFlag f is "1"
     uint16_t status85 = 0;
     int p3 = 0;            // auto-tuning request item
+
+    friend bool operator==(const IndicatorFacts&, const IndicatorFacts&) = default;
 };
 
 // Main page: captioned with the model file's label; three blanks hide it.

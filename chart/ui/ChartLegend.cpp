@@ -2,6 +2,7 @@
 
 #include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
+#include "core/ui/LayoutGate.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -27,18 +28,19 @@ QString valueStyle(int32_t colour)
 }
 
 // Hidden positions keep their place, so the legend does not shift.
-void keepPlace(QLabel* label)
+void keepPlace(QWidget* w)
 {
-    QSizePolicy policy = label->sizePolicy();
+    QSizePolicy policy = w->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
-    label->setSizePolicy(policy);
-    label->hide();
+    w->setSizePolicy(policy);
+    w->hide();
 }
 
 } // namespace
 
 ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
 {
+    colours_.fill(-1);
     TabStrip1 = named<QTabBar>(this, "TabStrip1");
     TabStrip1->setExpanding(false);
     TabStrip1->addTab(QStringLiteral("0 to 1"));
@@ -66,20 +68,23 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             name->setMinimumWidth(92);
             auto* value = named<QLabel>(frame, arrayName("lblPv", pos));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setStyleSheet(valueStyle(0xC000C0));
             value->setMinimumWidth(64);
             auto* mark = named<QLabel>(frame, arrayName("Label3", pos));
             mark->setAlignment(Qt::AlignCenter);
             mark->setStyleSheet(QStringLiteral(
                 "QLabel { background: #FF0000; color: white; border: 1px solid #808080; }"));
             grid->addWidget(name, row, col);
-            grid->addWidget(value, row, col + 1);
+            // A value changes at every step; its box keeps that to itself.
+            auto* valueGate = new LayoutGate(value);
+            grid->addWidget(valueGate, row, col + 1);
             grid->addWidget(mark, row, col + 1); // added last: lies over the value
-            for (QLabel* l : {name, value, mark})
-                keepPlace(l);
+            for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(valueGate),
+                               static_cast<QWidget*>(value), static_cast<QWidget*>(mark)})
+                keepPlace(w);
             lblName[std::size_t(pos)] = name;
             lblPv[std::size_t(pos)] = value;
             Label3[std::size_t(pos)] = mark;
+            setValueColour(pos, 0xC000C0);
         }
         frames->addWidget(frame);
     }
@@ -115,16 +120,20 @@ void ChartLegend::setValueText(int position, const QString& text)
 
 void ChartLegend::setValueColour(int position, int32_t colour)
 {
-    QLabel* value = lblPv[std::size_t(position)];
-    const QString style = valueStyle(colour);
-    if (value->styleSheet() != style)
-        value->setStyleSheet(style);
+    if (colours_[std::size_t(position)] == colour)
+        return;
+    colours_[std::size_t(position)] = colour;
+    lblPv[std::size_t(position)]->setStyleSheet(valueStyle(colour));
 }
 
 void ChartLegend::apply(const std::array<LegendCell, LegendPositions>& cells)
 {
     for (int pos = 1; pos <= LegendPositions; ++pos) {
         const LegendCell& cell = cells[std::size_t(pos - 1)];
+        LegendCell& drawn = drawn_[std::size_t(pos - 1)];
+        if (drawnOnce_ && cell == drawn)
+            continue;
+        drawn = cell;
         const auto i = std::size_t(pos);
         if (cell.shown) {
             lblName[i]->setText(cell.name);
@@ -134,6 +143,7 @@ void ChartLegend::apply(const std::array<LegendCell, LegendPositions>& cells)
         lblName[i]->setVisible(cell.shown);
         Label3[i]->setVisible(cell.error);
     }
+    drawnOnce_ = true;
 }
 
 } // namespace korvel

@@ -27,13 +27,19 @@ public:
 
     void setValueText(int position, const QString& text);
     void setValueColour(int position, int32_t colour);
-    // What the legend refresh draws at every position.
+    // What the legend refresh draws at every position. It runs after every
+    // poll step: a position whose cell is as last drawn is not touched.
     void apply(const std::array<LegendCell, LegendPositions>& cells);
 
     QTabBar* TabStrip1 = nullptr;
     std::array<QLabel*, LegendPositions + 1> lblName{}; // 1..32
     std::array<QLabel*, LegendPositions + 1> lblPv{};
     std::array<QLabel*, LegendPositions + 1> Label3{};
+
+private:
+    std::array<LegendCell, LegendPositions> drawn_{}; // valid once drawnOnce_
+    bool drawnOnce_ = false;
+    std::array<int32_t, LegendPositions + 1> colours_{}; // of lblPv, -1 before the first
 };
 
 } // namespace korvel

@@ -97,11 +97,34 @@ MessageView::~MessageView()
 void MessageView::setStatusLabels(QLabel* panel1, QLabel* panel2, QLabel* panel3)
 {
     QLabel* labels[3] = {panel1, panel2, panel3};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         labels_[i] = labels[i];
-        if (labels_[i])
+    showStatusTexts();
+}
+
+void MessageView::showStatusTexts()
+{
+    for (int i = 0; i < 3; ++i)
+        if (labels_[i] && labels_[i]->text() != texts_[i])
             labels_[i]->setText(texts_[i]);
+}
+
+void MessageView::holdStatusPanelsDuring(const std::function<void()>& step)
+{
+    if (held_) {
+        step();
+        return;
     }
+    held_ = true;
+    struct Release {
+        MessageView& view;
+        ~Release()
+        {
+            view.held_ = false;
+            view.showStatusTexts();
+        }
+    } release{*this};
+    step();
 }
 
 void MessageView::setParentWidget(QWidget* parent)
@@ -114,8 +137,8 @@ void MessageView::setStatusPanel(int panel, const QString& text)
     if (panel < 1 || panel > 3)
         return;
     texts_[panel - 1] = text;
-    if (labels_[panel - 1])
-        labels_[panel - 1]->setText(text);
+    if (!held_)
+        showStatusTexts();
 }
 
 QString MessageView::statusPanel(int panel) const
@@ -130,6 +153,7 @@ View::Answer MessageView::messageBox(const QString& text, Buttons buttons, Icon 
     if (open_.contains(key))
         return dismissed(buttons);
     open_.insert(key);
+    showStatusTexts(); // the window is painted while the box waits
     QMessageBox box(standardIcon(icon), caption, text, standardButtons(buttons), boxParent());
     const int button = box.exec();
     open_.remove(key);
@@ -143,6 +167,7 @@ void MessageView::showMessage(const QString& text)
     if (open_.contains(key))
         return;
     open_.insert(key);
+    showStatusTexts();
     auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, boxParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

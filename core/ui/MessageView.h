@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QMessageBox;
 class QWidget;
@@ -31,6 +33,12 @@ public:
 
     void setStatusPanel(int panel, const QString& text) override;
     QString statusPanel(int panel) const;
+    // Runs `step` with the panels' labels held: a poll step sets panel 1
+    // several times and only its last text could ever be seen, so the labels
+    // take their texts once, when the step ends (or before a box opens).
+    void holdStatusPanelsDuring(const std::function<void()>& step);
+    // The panels' latest texts, also while held (the window is about to paint).
+    void showStatusTexts();
 
     // Timers keep firing while a box is open: a box whose text and title are
     // already showing is not opened a second time, and the call answers as if
@@ -48,6 +56,7 @@ private:
     const Strings& strings_;
     QPointer<QLabel> labels_[3];
     QString texts_[3];
+    bool held_ = false;
     QPointer<QWidget> parent_;
     QSet<QString> open_; // caption and text of every open box
     QList<QPointer<QMessageBox>> shown_;

@@ -1,6 +1,7 @@
 #include "display/ui/MainDisplayPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/LayoutGate.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -109,10 +110,11 @@ QGroupBox* MainDisplayPage::makeFrame(int ch)
     g->setHorizontalSpacing(3);
     g->setVerticalSpacing(2);
     g->addWidget(Label_PV[ch], 0, 0);
-    g->addWidget(DispPv[ch], 0, 1, 1, 3);
+    // The values change at every step; their boxes keep that to themselves.
+    g->addWidget(new LayoutGate(DispPv[ch]), 0, 1, 1, 3);
     g->addWidget(Label_Unit[ch], 0, 4);
     g->addWidget(Label_SV[ch], 1, 0);
-    g->addWidget(DispSv[ch], 1, 1, 1, 3);
+    g->addWidget(new LayoutGate(DispSv[ch]), 1, 1, 1, 3);
     const std::array<int, 4> rightColumn = {11, 8, 9, 7};
     for (int r = 0; r < 4; ++r)
         g->addWidget(Lbl_B[rightColumn[std::size_t(r)]][ch], r, 5);

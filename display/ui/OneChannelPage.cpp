@@ -1,6 +1,7 @@
 #include "display/ui/OneChannelPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
 
 #include <QComboBox>
@@ -126,11 +127,11 @@ QWidget* OneChannelPage::buildFrame1()
 
     auto* values = new QGridLayout;
     values->addWidget(Label_PV, 0, 0);
-    values->addWidget(Text_PV, 0, 1);
+    values->addWidget(new LayoutGate(Text_PV), 0, 1);
     values->addWidget(Label_CF[0], 0, 2);
     values->addWidget(Lbl_Sensor, 1, 1, 1, 3);
     values->addWidget(Cmd_1ch_sv, 2, 0);
-    values->addWidget(Text_SV, 2, 1);
+    values->addWidget(new LayoutGate(Text_SV), 2, 1);
     values->addWidget(Cmd_AT, 2, 3);
     values->setColumnStretch(1, 1);
 
@@ -154,7 +155,7 @@ QWidget* OneChannelPage::buildFrame1()
                            static_cast<QWidget*>(Cmd_Alm[std::size_t(n)])})
             w->hide();
         ct->addWidget(Lbl_CT[std::size_t(n)], n, 0);
-        ct->addWidget(Lbl_CTVal[std::size_t(n)], n, 1);
+        ct->addWidget(new LayoutGate(Lbl_CTVal[std::size_t(n)]), n, 1);
         ct->addWidget(Label4[std::size_t(n)], n, 2);
         ct->addWidget(Cmd_Alm[std::size_t(n)], n, 4);
         connect(Cmd_Alm[std::size_t(n)], &QPushButton::clicked, this,
@@ -187,7 +188,7 @@ QWidget* OneChannelPage::buildFrame2()
         Label18[std::size_t(n)] = plain(Frame2, arrayName("Label18", n), QStringLiteral("%"));
         grid->addWidget(names[std::size_t(n)], n, 0);
         grid->addWidget(Lamp_CONT[std::size_t(n)], n, 1);
-        grid->addWidget(Text_MV[std::size_t(n)], n, 2);
+        grid->addWidget(new LayoutGate(Text_MV[std::size_t(n)]), n, 2);
         grid->addWidget(Label18[std::size_t(n)], n, 3);
     }
     grid->setColumnStretch(4, 1);
@@ -222,7 +223,7 @@ QWidget* OneChannelPage::buildItemList()
         Lbl_CmdVal[std::size_t(i)] = boxLabel(box, arrayName("Lbl_CmdVal", i));
         Lbl_CmdVal[std::size_t(i)]->setMinimumWidth(90);
         rows->addWidget(Lbl_Cmd[std::size_t(i)], i, 0);
-        rows->addWidget(Lbl_CmdVal[std::size_t(i)], i, 1);
+        rows->addWidget(new LayoutGate(Lbl_CmdVal[std::size_t(i)]), i, 1);
     }
     rows->setColumnStretch(0, 1);
 

@@ -38,11 +38,13 @@ constexpr int LastListedItem = 127;
 
 // One step of the refresh: an error abandons the step, not the refresh.
 template <class Step>
-void step(Step&& body)
+bool step(Step&& body)
 {
     try {
         body();
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -211,18 +213,29 @@ void PageRefresh::armMain()
             continue;
         step([&] { setShown(page.Lbl_Error[c], model_.ChCommError(u, ch) != 0); });
         setShown(page.Frame_All[c], true);
-        step([&] {
+        LampsDrawn now;
+        const bool known = step([&] {
+            now.facts = {flagsOne(model_, u, ch), uint16_t(model_.Status85(u, ch)), model_.Param(u, ch, 3)};
+            now.colours = colours;
             for (int k = IndicatorFirst; k <= IndicatorLast; ++k)
-                setCaption(page.Lbl_B[std::size_t(k)][c], model_.ItemLabel(u, k));
+                now.captions[std::size_t(k)] = model_.ItemLabel(u, k);
+            now.unit = u;
         });
-        step([&] {
-            const IndicatorFacts facts{flagsOne(model_, u, ch), uint16_t(model_.Status85(u, ch)),
-                                       model_.Param(u, ch, 3)};
-            for (int k = IndicatorFirst; k <= IndicatorLast; ++k) {
-                QLabel* lamp = page.Lbl_B[std::size_t(k)][c];
-                apply(lamp, mainPageIndicator(k, lamp->text(), facts, colours));
-            }
-        });
+        if (!known || now != mainLamps_[c]) {
+            const bool captioned = step([&] {
+                for (int k = IndicatorFirst; k <= IndicatorLast; ++k)
+                    setCaption(page.Lbl_B[std::size_t(k)][c], model_.ItemLabel(u, k));
+            });
+            const bool lit = step([&] {
+                const IndicatorFacts facts{flagsOne(model_, u, ch), uint16_t(model_.Status85(u, ch)),
+                                           model_.Param(u, ch, 3)};
+                for (int k = IndicatorFirst; k <= IndicatorLast; ++k) {
+                    QLabel* lamp = page.Lbl_B[std::size_t(k)][c];
+                    apply(lamp, mainPageIndicator(k, lamp->text(), facts, colours));
+                }
+            });
+            mainLamps_[c] = known && captioned && lit ? now : LampsDrawn{};
+        }
         step([&] {
             setCaption(page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
         });

@@ -7,9 +7,13 @@
 // the refresh goes on with the next; nothing is shown.
 #pragma once
 
+#include "core/DataModel.h"
+#include "display/Indicators.h"
 #include "display/UnitSync.h"
 
 #include <QString>
+
+#include <array>
 #include <functional>
 
 class QAction;
@@ -50,6 +54,18 @@ public:
     void captionSettingNames();
 
 private:
+    // What a channel's lamps on the main page were last drawn from. The same
+    // facts draw the same lamps, so at a step that changed none of them the
+    // sixteen channels' lamps are not touched.
+    struct LampsDrawn {
+        int unit = -1; // -1: not drawn, or a step of the drawing failed
+        IndicatorFacts facts;
+        AlarmColours colours;
+        std::array<QString, IndicatorLast + 1> captions;
+
+        bool operator==(const LampsDrawn&) const = default;
+    };
+
     void prologue();
     void armMain();
     void armOneChannel();
@@ -68,6 +84,7 @@ private:
     DisplayState& state_;
     DisplayPages pages_;
     std::function<void()> penFeed_;
+    std::array<LampsDrawn, ChannelCount + 1> mainLamps_; // 1..16
 };
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #include "display/ui/SettingPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
 #include "display/ui/Lamp.h"
 
@@ -148,7 +149,7 @@ void SettingPage::buildPanels(QGridLayout* frameRows, const QFont& plainFont)
         Cmd_change[i] = iconButton(Frame_sub1[0], arrayName("Cmd_change", ch));
         settin_inf[i] = rowLabel(Frame_sub1[0], arrayName("settin_inf", ch), false);
         settin_inf[i]->setMinimumWidth(220);
-        value->addWidget(Setdata_Para[i], ch - 1, 0);
+        value->addWidget(new LayoutGate(Setdata_Para[i]), ch - 1, 0);
         value->addWidget(Cmd_change[i], ch - 1, 1);
         value->addWidget(settin_inf[i], ch - 1, 2);
 
@@ -156,7 +157,7 @@ void SettingPage::buildPanels(QGridLayout* frameRows, const QFont& plainFont)
         Select_comand[i] = rowLabel(Frame_sub1[1], arrayName("Select_comand", ch), true);
         Select_comand[i]->setMinimumWidth(300);
         selection->addWidget(Cmd_change2[i], ch - 1, 0);
-        selection->addWidget(Select_comand[i], ch - 1, 1);
+        selection->addWidget(new LayoutGate(Select_comand[i]), ch - 1, 1);
 
         Shape_OUT[i] = new Lamp(Frame_sub1[2]);
         Shape_OUT[i]->setObjectName(arrayName("Shape_OUT", ch));

@@ -1,6 +1,7 @@
 #include "display/ui/UnitSettingPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
 #include "display/ButtonCaption.h"
 
@@ -52,7 +53,7 @@ UnitSettingPage::UnitSettingPage(QWidget* parent)
         Cmd_VKD[std::size_t(n)]->setMinimumWidth(200);
         Lbl_VKDVal[std::size_t(n)] = valueLabel(Frame_VKD, arrayName("Lbl_VKDVal", n), n == 9 ? 320 : 160);
         rows->addWidget(Cmd_VKD[std::size_t(n)], r, 0);
-        rows->addWidget(Lbl_VKDVal[std::size_t(n)], r, 1, 1, n == 9 ? 2 : 1);
+        rows->addWidget(new LayoutGate(Lbl_VKDVal[std::size_t(n)]), r, 1, 1, n == 9 ? 2 : 1);
         connect(Cmd_VKD[std::size_t(n)], &QPushButton::clicked, this, [this, n] { emit Cmd_VKD_Click(n); });
         ++r;
     }
@@ -62,7 +63,7 @@ UnitSettingPage::UnitSettingPage(QWidget* parent)
     auto* cf = new QHBoxLayout;
     // The "%" stands clear of the value box's border.
     cf->setSpacing(6);
-    cf->addWidget(Lbl_VKDVal[0]);
+    cf->addWidget(new LayoutGate(Lbl_VKDVal[0]));
     cf->addWidget(Label7);
     cf->addStretch();
     rows->addWidget(Lbl_CF, r, 0);

@@ -155,7 +155,8 @@ TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValue)
         for (int n = 2; n <= 11; ++n)
             EXPECT_EQ(page.Cmd_VKD[n]->height(), page.Cmd_VKD[1]->height()) << n;
 
-        const QRect value = page.Lbl_VKDVal[0]->geometry();
+        QLabel* box = page.Lbl_VKDVal[0];
+        const QRect value(box->mapTo(page.Label7->parentWidget(), QPoint(0, 0)), box->size());
         const QRect percent = page.Label7->geometry();
         EXPECT_GE(percent.left(), value.right() + 4) << "a gap between the box's border and the %";
         EXPECT_GE(percent.width(), page.Label7->sizeHint().width());

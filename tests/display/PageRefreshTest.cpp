@@ -301,6 +301,46 @@ TEST_F(PageRefreshTest, AlarmColourAndFlagChangesShowAtTheNextRefresh)
     EXPECT_EQ(a1->palette().color(QPalette::Window), QColor(0, 255, 0));
 }
 
+// The lamps are drawn again only when what they show changed: every change
+// of a channel's status, of its auto-tuning request, of the unit in view and
+// of a lamp's caption shows at the refresh that follows it.
+TEST_F(PageRefreshTest, LampsFollowEveryChangeAcrossRefreshes)
+{
+    const auto lampColour = [&](int k, int ch) { return main().Lbl_B[k][ch]->palette().color(QPalette::Window); };
+    const QColor white(Qt::white);
+    model->AlarmColor1 = rgbValue(0, 0, 255);
+    model->Status85(1, 2) = 0x0004; // unit 1's channel 2: alarm 1
+    showPage(0);
+    refresh();
+    EXPECT_EQ(lampColour(2, 2), white);
+    refresh(); // nothing changed
+    EXPECT_EQ(lampColour(2, 2), white);
+
+    model->Status85(0, 2) = 0x0004;
+    refresh();
+    EXPECT_EQ(lampColour(2, 2), QColor(0, 0, 255));
+    model->Status85(0, 2) = 0;
+    refresh();
+    EXPECT_EQ(lampColour(2, 2), white);
+
+    model->Param(0, 2, 3) = 1;
+    refresh();
+    EXPECT_EQ(lampColour(11, 2), colorFromValue(LightYellow));
+
+    main().Cmb_ChNo->setCurrentIndex(1);
+    refresh();
+    EXPECT_EQ(lampColour(2, 2), QColor(0, 0, 255)) << "unit 1's lamps";
+    EXPECT_EQ(lampColour(11, 2), white);
+    main().Cmb_ChNo->setCurrentIndex(0);
+    refresh();
+    EXPECT_EQ(lampColour(2, 2), white) << "unit 0's lamps again";
+    EXPECT_EQ(lampColour(11, 2), colorFromValue(LightYellow));
+
+    model->ItemLabel(0, 2) = QStringLiteral("AL1");
+    refresh();
+    EXPECT_EQ(main().Lbl_B[2][2]->text(), QStringLiteral("AL1"));
+}
+
 TEST_F(PageRefreshTest, CommunicationErrorMarksOverValuesStillRefreshed)
 {
     model->ChCommError(0, 4) = -1;

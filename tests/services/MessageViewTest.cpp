@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace korvel {
 namespace {
@@ -214,6 +215,58 @@ TEST_F(MessageViewTest, GoneLabelsAreNotTouched)
     }
     view.setStatusPanel(1, QStringLiteral("NG"));
     EXPECT_EQ(view.statusPanel(1), QStringLiteral("NG"));
+}
+
+// A poll step sets panel 1 several times: its labels take only the last text,
+// once the step ends, and one that ends as it began shows no change.
+TEST_F(MessageViewTest, PanelsHeldDuringAStepTakeTheirLastTextsAtItsEnd)
+{
+    QLabel one, two, three;
+    view.setStatusLabels(&one, &two, &three);
+    view.holdStatusPanelsDuring([&] {
+        view.setStatusPanel(1, QStringLiteral("OK"));
+        view.setStatusPanel(3, QStringLiteral("Data is being read now."));
+        EXPECT_EQ(one.text(), QString());
+        EXPECT_EQ(view.statusPanel(1), QStringLiteral("OK"));
+        view.holdStatusPanelsDuring([&] { view.setStatusPanel(1, QStringLiteral("NG")); });
+        EXPECT_EQ(one.text(), QString()) << "an inner hold does not end the outer one";
+        view.setStatusPanel(1, QString());
+    });
+    EXPECT_EQ(one.text(), QString());
+    EXPECT_EQ(three.text(), QStringLiteral("Data is being read now."));
+
+    view.setStatusPanel(1, QStringLiteral("OK"));
+    EXPECT_EQ(one.text(), QStringLiteral("OK")) << "without a hold a text shows at once";
+}
+
+// A box waits in its own event loop, where the window paints: the texts held
+// so far show first.
+TEST_F(MessageViewTest, HeldPanelsShowBeforeABoxOpens)
+{
+    QLabel one, two, three;
+    view.setStatusLabels(&one, &two, &three);
+    QString seen;
+    view.holdStatusPanelsDuring([&] {
+        view.setStatusPanel(3, QStringLiteral("Data is being read now."));
+        whenBoxOpens([&](QMessageBox*) { seen = three.text(); }, QMessageBox::Ok);
+        view.messageBox(QStringLiteral("x"));
+    });
+    EXPECT_EQ(seen, QStringLiteral("Data is being read now."));
+}
+
+// A step that throws still releases the panels.
+TEST_F(MessageViewTest, AStepThatThrowsReleasesThePanels)
+{
+    QLabel one, two, three;
+    view.setStatusLabels(&one, &two, &three);
+    EXPECT_THROW(view.holdStatusPanelsDuring([&] {
+        view.setStatusPanel(1, QStringLiteral("NG"));
+        throw std::runtime_error("step");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(one.text(), QStringLiteral("NG"));
+    view.setStatusPanel(1, QStringLiteral("OK"));
+    EXPECT_EQ(one.text(), QStringLiteral("OK"));
 }
 
 } // namespace
