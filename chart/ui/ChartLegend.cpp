@@ -69,6 +69,8 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             auto* value = named<QLabel>(frame, arrayName("lblPv", pos));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setMinimumWidth(64);
+            // Its style fills the whole box: a new value repaints the box only.
+            value->setAttribute(Qt::WA_OpaquePaintEvent);
             auto* mark = named<QLabel>(frame, arrayName("Label3", pos));
             mark->setAlignment(Qt::AlignCenter);
             mark->setStyleSheet(QStringLiteral(

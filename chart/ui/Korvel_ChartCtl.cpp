@@ -548,9 +548,13 @@ void Korvel_ChartCtl::setPvCaption(int pen, const QString& value)
     if (pen < 1 || pen > ChartPenCount)
         return;
     const auto i = std::size_t(pen - 1);
-    props_.PvCaption[i] = value;
+    // The legend shows the pens of its tab; after a tab change the next feed
+    // fills it, so the text goes to it even when the pen's value stands.
     if (legend_->selectedTab() == legendTabOf(pen))
         legend_->setValueText(legendPositionOf(pen), value);
+    if (props_.PvCaption[i] == value && PvValue_[i] == value)
+        return; // fed at every step: most values stand
+    props_.PvCaption[i] = value;
     PvValue_[i] = value;
     emit propertyChanged(QStringLiteral("Pv%1Caption").arg(pen));
 }

@@ -75,6 +75,16 @@ void apply(QWidget* w, const IndicatorLook& look)
         setBackground(w, colorFromValue(look.colour));
 }
 
+// A label's text, compared with what it was last given rather than with the
+// label itself.
+void show(std::optional<QString>& shown, QLabel* label, const QString& text)
+{
+    if (shown == text)
+        return;
+    setCaption(label, text);
+    shown = text;
+}
+
 void setListPosition(QComboBox* list, int position)
 {
     if (list->currentIndex() != position && position < list->count())
@@ -236,15 +246,16 @@ void PageRefresh::armMain()
             });
             mainLamps_[c] = known && captioned && lit ? now : LampsDrawn{};
         }
+        TextsShown& shown = mainTexts_[c];
         step([&] {
-            setCaption(page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
+            show(shown.unit, page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
         });
         step([&] {
-            setCaption(page.DispPv[c], scaleOut(model_.Status85(u, ch))
-                                           ? ScaleOut
-                                           : FormatParamValue(model_, strings_, u, ch, 128));
+            show(shown.pv, page.DispPv[c], scaleOut(model_.Status85(u, ch))
+                                               ? ScaleOut
+                                               : FormatParamValue(model_, strings_, u, ch, 128));
         });
-        step([&] { setCaption(page.DispSv[c], FormatParamValue(model_, strings_, u, ch, 1)); });
+        step([&] { show(shown.sv, page.DispSv[c], FormatParamValue(model_, strings_, u, ch, 1)); });
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -66,6 +67,13 @@ private:
         bool operator==(const LampsDrawn&) const = default;
     };
 
+    // The texts the main page's boxes of a channel show, as this refresh set
+    // them (nothing else writes them): compared with these, an unchanged
+    // value does not touch its box.
+    struct TextsShown {
+        std::optional<QString> unit, pv, sv;
+    };
+
     void prologue();
     void armMain();
     void armOneChannel();
@@ -85,6 +93,7 @@ private:
     DisplayPages pages_;
     std::function<void()> penFeed_;
     std::array<LampsDrawn, ChannelCount + 1> mainLamps_; // 1..16
+    std::array<TextsShown, ChannelCount + 1> mainTexts_; // 1..16
 };
 
 } // namespace korvel
