@@ -7,7 +7,12 @@ namespace korvel {
 
 bool IsItemValid(const DataModel& model, int unit, int item)
 {
-    return TextNumber(model.ItemValid(unit, item)) == 1.0;
+    // Asked for every value shown at every poll step: the model files' own
+    // "1" and "0" are answered without parsing.
+    const QString& text = model.ItemValid(unit, item);
+    if (text.size() == 1 && (text.front() == u'1' || text.front() == u'0'))
+        return text.front() == u'1';
+    return TextNumber(text) == 1.0;
 }
 
 } // namespace korvel

@@ -5,6 +5,7 @@
 #include "core/poll/PollState.h"
 #include "core/text/StringTable.h"
 #include "app/MainDisp.h"
+#include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ui/MessageView.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/PageRefresh.h"
@@ -44,7 +45,9 @@ int main(int argc, char** argv)
     const auto shoot = [&](const QString& name) {
         window.refreshPage();
         window.refreshPage();
-        app.processEvents();
+        // Layouts settle over a few passes of the event loop.
+        for (int pass = 0; pass < 3; ++pass)
+            app.processEvents();
         window.grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png"));
     };
     for (int page = 0; page < 6; ++page) {
@@ -63,6 +66,13 @@ int main(int argc, char** argv)
             window.oneChannelPage()->Cmb_CHName->setCurrentIndex(6);
         }
         shoot(QStringLiteral("page%1").arg(page));
+        if (page == 5) {
+            // Two units ticked: the legend with its pens' values.
+            window.chart().ChartUnitSel(0) = -1;
+            window.chart().ChartUnitSel(1) = -1;
+            window.chart().setChartMaxCh(80);
+            shoot(QStringLiteral("page5-pens"));
+        }
         if (page == 1) {
             window.oneChannelPage()->TabStrip1->setCurrentIndex(5);
             shoot(QStringLiteral("page1-tab6"));
