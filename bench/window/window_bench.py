@@ -15,7 +15,6 @@ It is a bench, not a test: CI runs none of it.
 """
 import argparse
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -112,21 +111,6 @@ class Requests:
             return self.count, self.last_setting_read
 
 
-def start_sim(sim_path, work, seconds):
-    path = os.path.join(work, "scenario.txt")
-    with open(path, "w") as f:
-        f.write(scenario())
-    sim = subprocess.Popen([sim_path, "--log", "--limit", str(seconds), path],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    ready, _, _ = select.select([sim.stdout], [], [], 10)
-    if not ready:
-        raise RuntimeError("the simulated units did not name their device")
-    device = sim.stdout.readline().strip()
-    if not device.startswith("/dev/"):
-        raise RuntimeError(f"the simulated units said: {device}")
-    return sim, device
-
-
 def measure_page(page, args, work):
     folder = os.path.join(work, "program")
     config_home = os.path.join(work, "config")
@@ -138,7 +122,7 @@ def measure_page(page, args, work):
         if name.lower().endswith(".dat"):
             shutil.copy2(os.path.join(args.bin, name), folder)
 
-    sim, device = start_sim(os.path.join(args.bin, "korvel-simunits"), work, 900)
+    sim, device = base.start_sim(os.path.join(args.bin, "korvel-simunits"), scenario(), work, 900)
     program_proc = None
     try:
         requests = Requests(sim)

@@ -162,6 +162,23 @@ def args_done(args):
 
 # ---- outer part -------------------------------------------------------------
 
+def start_sim(sim_path, scenario, work, seconds, log_requests=True):
+    """Starts the simulated units on a scenario text; returns the process and
+    the device it serves, or ends it and raises."""
+    path = os.path.join(work, "scenario.txt")
+    with open(path, "w") as f:
+        f.write(scenario)
+    cmd = [sim_path] + (["--log"] if log_requests else []) + ["--limit", str(seconds), path]
+    sim = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    ready, _, _ = select.select([sim.stdout], [], [], 10)
+    device = sim.stdout.readline().strip() if ready else ""
+    if not device.startswith("/dev/"):
+        end_process(sim, "the simulated units")
+        raise RuntimeError(f"the simulated units did not name their device: {device or 'nothing'}")
+    log(f"simulated units on {device}")
+    return sim, device
+
+
 class SimLog:
     def __init__(self, proc, path):
         self.proc = proc
@@ -238,18 +255,7 @@ def outer(args):
             if name.endswith(".dat") or name.endswith(".DAT"):
                 shutil.copy2(os.path.join(args.data_dir, name), folder)
 
-        scenario = os.path.join(work, "scenario.txt")
-        with open(scenario, "w") as f:
-            f.write(SCENARIO)
-        sim = subprocess.Popen([args.sim, "--log", "--limit", str(args.run_seconds + 120), scenario],
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        ready, _, _ = select.select([sim.stdout], [], [], 10)
-        if not ready:
-            raise RuntimeError("the simulated units did not name their device")
-        device = sim.stdout.readline().strip()
-        if not device.startswith("/dev/"):
-            raise RuntimeError(f"the simulated units said: {device}")
-        log(f"simulated units on {device}")
+        sim, device = start_sim(args.sim, SCENARIO, work, args.run_seconds + 120)
         sim_log = SimLog(sim, os.path.join(work, "simunits.log"))
 
         with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:

@@ -14,7 +14,6 @@ X tools are missing.
 import argparse
 import csv
 import os
-import select
 import shutil
 import subprocess
 import sys
@@ -150,20 +149,10 @@ def outer(args):
         with open(log_file, "wb") as f:
             f.write(OLD_ROW)
 
-        scenario_file = os.path.join(work, "scenario.txt")
-        with open(scenario_file, "w") as f:
-            f.write(scenario())
-        sim = subprocess.Popen([args.sim, "--limit", str(args.run_seconds + 120), scenario_file],
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        ready, _, _ = select.select([sim.stdout], [], [], 10)
-        if not ready:
-            raise RuntimeError("the simulated units did not name their device")
-        device = sim.stdout.readline().strip()
+        sim, device = base.start_sim(args.sim, scenario(), work, args.run_seconds + 120,
+                                     log_requests=False)
         now = time.localtime()
         start_sec = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
-        if not device.startswith("/dev/"):
-            raise RuntimeError(f"the simulated units said: {device}")
-        base.log(f"simulated units on {device}")
         threading.Thread(target=lambda: [None for _ in sim.stdout], daemon=True).start()
 
         with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:

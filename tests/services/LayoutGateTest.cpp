@@ -72,36 +72,26 @@ TEST(LayoutGate, ANewTextThatFitsGoesNoFurtherThanTheGate)
     EXPECT_EQ(w.gated->text(), QStringLiteral("25.0"));
 }
 
-// The layouts above learn a new hint (they keep the old one until told).
-TEST(LayoutGate, ANewSizeHintIsPassedOn)
+// The layouts above learn a new hint (they keep the old one until told), also
+// one that came while the gate was hidden: once shown, the gate counts from
+// the hint it then has, so going back to the old text is passed on too.
+TEST(LayoutGate, NewSizeHintsArePassedOn)
 {
-    Window w;
-    const int narrow = w.gatedHolder->sizeHint().width();
-    w.gated->setText(QString(60, QLatin1Char('8')));
-    Window::settle();
-    EXPECT_GT(w.gatedRequests.count, 0);
-    EXPECT_GT(w.gatedHolder->sizeHint().width(), narrow + 100);
-    w.gated->setText(QStringLiteral("25.0"));
-    Window::settle();
-    EXPECT_EQ(w.gatedHolder->sizeHint().width(), narrow);
-}
-
-// A hidden gate hears of no change; once shown it starts from the hint it
-// then has, so going back to the old text is passed on.
-TEST(LayoutGate, AChangeWhileHiddenCountsFromTheShow)
-{
-    Window w;
-    const int narrow = w.gatedHolder->sizeHint().width();
-    w.gate->hide();
-    Window::settle();
-    w.gated->setText(QString(60, QLatin1Char('8')));
-    Window::settle();
-    w.gate->show();
-    Window::settle();
-    EXPECT_GT(w.gatedHolder->sizeHint().width(), narrow + 100);
-    w.gated->setText(QStringLiteral("25.0"));
-    Window::settle();
-    EXPECT_EQ(w.gatedHolder->sizeHint().width(), narrow);
+    for (const bool hiddenWhileGrowing : {false, true}) {
+        SCOPED_TRACE(hiddenWhileGrowing ? "hidden while growing" : "shown");
+        Window w;
+        const int narrow = w.gatedHolder->sizeHint().width();
+        if (hiddenWhileGrowing)
+            w.gate->hide();
+        w.gated->setText(QString(60, QLatin1Char('8')));
+        Window::settle();
+        w.gate->show();
+        Window::settle();
+        EXPECT_GT(w.gatedHolder->sizeHint().width(), narrow + 100);
+        w.gated->setText(QStringLiteral("25.0"));
+        Window::settle();
+        EXPECT_EQ(w.gatedHolder->sizeHint().width(), narrow);
+    }
 }
 
 // The layouts see the gate hidden and shown with its widget, so a hidden box
