@@ -69,8 +69,6 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             auto* value = named<QLabel>(frame, arrayName("lblPv", pos));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setMinimumWidth(64);
-            // Its style fills the whole box: a new value repaints the box only.
-            value->setAttribute(Qt::WA_OpaquePaintEvent);
             auto* mark = named<QLabel>(frame, arrayName("Label3", pos));
             mark->setAlignment(Qt::AlignCenter);
             mark->setStyleSheet(QStringLiteral(
@@ -125,7 +123,11 @@ void ChartLegend::setValueColour(int position, int32_t colour)
     if (colours_[std::size_t(position)] == colour)
         return;
     colours_[std::size_t(position)] = colour;
-    lblPv[std::size_t(position)]->setStyleSheet(valueStyle(colour));
+    QLabel* value = lblPv[std::size_t(position)];
+    value->setStyleSheet(valueStyle(colour));
+    // Its style fills the whole box, so a new value repaints the box alone,
+    // not the page behind it; a new style sheet clears the flag.
+    value->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ChartLegend::apply(const std::array<LegendCell, LegendPositions>& cells)
