@@ -7,9 +7,11 @@ answers paced as a 19200-baud line with 2 ms turnaround). For each page in
 turn the program starts with that page restored, its two start dialogs are
 confirmed, and once the start-up read is over the program's CPU share of one
 core is measured over a steady stretch of polling, with its resident memory.
-The logging page has no page arm in the refresh and is the reference.
+The logging page has no page arm in the refresh and is the reference: a
+second program with the logging page in view runs beside each page, on
+simulated units of its own, and is measured over the same seconds.
 
-    python3 bench/window/window_bench.py [--build build] [--seconds 20] [--pages 4,0,5]
+    python3 bench/window/window_bench.py [--build build] [--seconds 20] [--pages 0,5]
 
 It is a bench, not a test: CI runs none of it.
 """
@@ -111,88 +113,130 @@ class Requests:
             return self.count, self.last_setting_read
 
 
-def measure_page(page, args, work):
-    folder = os.path.join(work, "program")
-    config_home = os.path.join(work, "config")
-    os.makedirs(folder)
-    os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
-    program = os.path.join(folder, "TQV-VKD01M_R103")
-    shutil.copy2(os.path.join(args.bin, "TQV-VKD01M_R103"), program)
-    for name in os.listdir(args.bin):
-        if name.lower().endswith(".dat"):
-            shutil.copy2(os.path.join(args.bin, name), folder)
+class Run:
+    """One program with one page restored, against simulated units of its own."""
 
-    sim, device = base.start_sim(os.path.join(args.bin, "korvel-simunits"), scenario(), work, 900)
-    program_proc = None
-    try:
-        requests = Requests(sim)
+    def __init__(self, page, args):
+        self.page = page
+        self.work = tempfile.mkdtemp(prefix="korvel-window-bench-")
+        self.sim = self.program = None
+        try:
+            self.start(args)
+        except BaseException:
+            self.end()
+            raise
+
+    def start(self, args):
+        folder = os.path.join(self.work, "program")
+        config_home = os.path.join(self.work, "config")
+        os.makedirs(folder)
+        os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
+        program = os.path.join(folder, "TQV-VKD01M_R103")
+        shutil.copy2(os.path.join(args.bin, "TQV-VKD01M_R103"), program)
+        for name in os.listdir(args.bin):
+            if name.lower().endswith(".dat"):
+                shutil.copy2(os.path.join(args.bin, name), folder)
+        self.sim, device = base.start_sim(os.path.join(args.bin, "korvel-simunits"), scenario(),
+                                          self.work, 1800)
+        self.requests = Requests(self.sim)
         with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:
-            f.write(settings(page, device))
+            f.write(settings(self.page, device))
         env = dict(os.environ, XDG_CONFIG_HOME=config_home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         env.pop("LC_ALL", None)
         env.pop("LC_MESSAGES", None)
-        log = open(os.path.join(work, "program.log"), "w")
-        program_proc = subprocess.Popen([program], cwd=folder, env=env, stdout=log,
-                                        stderr=subprocess.STDOUT)
+        with open(os.path.join(self.work, "program.log"), "w") as log:
+            self.program = subprocess.Popen([program], cwd=folder, env=env, stdout=log,
+                                            stderr=subprocess.STDOUT)
         base.confirm_dialog(base.TITLE_UNIT_SETUP, [["Return"], ["Tab", "space"]], 30)
         base.confirm_dialog(base.TITLE_SERIAL, [["Return"], ["Tab", "space"]], 30)
-        read_start = (time.monotonic(), cpu_seconds(program_proc.pid))
+        self.read_start = self.sample()
 
-        # The start-up read is over once no setting item has been read for 3 s.
-        def read_over():
-            count, last = requests.snapshot()
-            return last > 0 and time.monotonic() - last > 3.0
-        if not base.wait_for(read_over, 600, step=0.5):
-            raise RuntimeError("the start-up read did not end in 600 s")
-        if program_proc.poll() is not None:
-            raise RuntimeError(f"the program ended by itself (exit {program_proc.returncode})")
-        read_end = (time.monotonic(), cpu_seconds(program_proc.pid))
-        _, last_read = requests.snapshot()
-        read_seconds = last_read - read_start[0]
+    def read_over(self):
+        """The start-up read is over once no setting item has been read for 3 s."""
+        if self.program.poll() is not None:
+            raise RuntimeError(f"the program ended by itself (exit {self.program.returncode})")
+        _, last = self.requests.snapshot()
+        return last > 0 and time.monotonic() - last > 3.0
 
-        time.sleep(2.0)  # let the first steps of the poll settle
-        t0, c0, (n0, _) = time.monotonic(), cpu_seconds(program_proc.pid), requests.snapshot()
-        time.sleep(args.seconds)
-        t1, c1, (n1, _) = time.monotonic(), cpu_seconds(program_proc.pid), requests.snapshot()
-        cpu = c1 - c0
-        exchanges = n1 - n0
+    def sample(self):
+        count, _ = self.requests.snapshot()
+        return time.monotonic(), cpu_seconds(self.program.pid), count
+
+    def result(self, read_end, start, end):
+        (t0, c0, n0), (t1, c1, n1) = start, end
+        cpu, exchanges = c1 - c0, n1 - n0
         return {
             "cpu": 100.0 * cpu / (t1 - t0),
             "ms_per_exchange": 1000.0 * cpu / exchanges if exchanges else float("nan"),
             "exchanges_per_s": exchanges / (t1 - t0),
-            "read_cpu": 100.0 * (read_end[1] - read_start[1]) / (read_end[0] - read_start[0]),
-            "read_seconds": read_seconds,
-            "rss": resident_mb(program_proc.pid),
+            "read_cpu": 100.0 * (read_end[1] - self.read_start[1]) / (read_end[0] - self.read_start[0]),
+            "read_seconds": self.requests.snapshot()[1] - self.read_start[0],
+            "rss": resident_mb(self.program.pid),
         }
+
+    def end(self):
+        base.end_process(self.program, "the program")
+        base.end_process(self.sim, "the simulated units")
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def measure(page, args):
+    """The page and, at the same time, the logging page in a second program:
+    a shared machine's speed drifts over minutes, so the two are measured
+    over the same seconds."""
+    base.log(f"page {page} ({PAGES[page]}) beside the logging page: starting")
+    runs = []
+    try:
+        runs = [Run(REFERENCE, args)]
+        runs.append(Run(page, args))
+        read_ends = [None, None]
+        def both_read():
+            for i, run in enumerate(runs):
+                if read_ends[i] is None and run.read_over():
+                    read_ends[i] = run.sample()
+            return all(read_ends)
+        if not base.wait_for(both_read, 600, step=0.5):
+            raise RuntimeError("the start-up read did not end in 600 s")
+        time.sleep(2.0)  # let the first steps of the poll settle
+        starts = [run.sample() for run in runs]
+        time.sleep(args.seconds)
+        ends = [run.sample() for run in runs]
+        ref, r = (run.result(read_ends[i], starts[i], ends[i]) for i, run in enumerate(runs))
+        r["beside"] = ref["cpu"]
+        base.log(f"page {page}: {r['cpu']:.2f} % CPU beside the logging page's {ref['cpu']:.2f} %")
+        return ref, r
     finally:
-        base.end_process(program_proc, "the program")
-        base.end_process(sim, "the simulated units")
+        for run in runs:
+            run.end()
+
+
+def mean(values):
+    return sum(values) / len(values)
 
 
 def inner(args):
-    results = {}
-    for page in args.pages:
-        work = tempfile.mkdtemp(prefix="korvel-window-bench-")
-        try:
-            base.log(f"page {page} ({PAGES[page]}): starting")
-            results[page] = measure_page(page, args, work)
-            r = results[page]
-            base.log(f"page {page}: {r['cpu']:.2f} % CPU, {r['rss']:.1f} MB")
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
+    refs, results = [], {}
+    for page in (p for p in args.pages if p != REFERENCE):
+        ref, results[page] = measure(page, args)
+        refs.append(ref)
+    if not refs:  # the logging page alone: beside itself
+        ref, _ = measure(REFERENCE, args)
+        refs.append(ref)
+    results[REFERENCE] = {key: mean([r[key] for r in refs]) for key in refs[0]}
+    results[REFERENCE]["beside"] = results[REFERENCE]["cpu"]
 
-    ref = results.get(REFERENCE)
     print()
     print(f"{UNITS} units x {CHANNELS} channels, 19200 baud + 2 ms turnaround, "
-          f"{args.seconds} s of steady polling per page; CPU share of one core")
-    print(f"{'page in view':<22} {'CPU %':>7} {'x logging':>10} {'ms/exch':>8} {'exch/s':>7} "
-          f"{'start-up read CPU %':>20} {'read s':>7} {'RSS MB':>7}")
-    for page in args.pages:
+          f"{args.seconds} s of steady polling per page; CPU share of one core; each page "
+          f"measured beside a logging page run at the same time (logging row: their mean)")
+    print(f"{'page in view':<22} {'CPU %':>7} {'logging beside':>15} {'x logging':>10} {'ms/exch':>8} "
+          f"{'exch/s':>7} {'start-up read CPU %':>20} {'read s':>7} {'RSS MB':>7}")
+    for page in [REFERENCE] + [p for p in args.pages if p != REFERENCE]:
         r = results[page]
-        ratio = f"{r['cpu'] / ref['cpu']:.2f}" if ref and ref["cpu"] > 0 else "-"
-        print(f"{PAGES[page]:<22} {r['cpu']:7.2f} {ratio:>10} {r['ms_per_exchange']:8.3f} "
-              f"{r['exchanges_per_s']:7.1f} {r['read_cpu']:20.2f} {r['read_seconds']:7.0f} "
-              f"{r['rss']:7.1f}")
+        ratio = f"{r['cpu'] / r['beside']:.2f}" if r["beside"] > 0 else "-"
+        print(f"{PAGES[page]:<22} {r['cpu']:7.2f} {r['beside']:15.2f} {ratio:>10} "
+              f"{r['ms_per_exchange']:8.3f} {r['exchanges_per_s']:7.1f} {r['read_cpu']:20.2f} "
+              f"{r['read_seconds']:7.0f} {r['rss']:7.1f}")
     return 0
 
 
@@ -200,7 +244,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", default=os.path.join(ROOT, "build"))
     p.add_argument("--seconds", type=float, default=20.0)
-    p.add_argument("--pages", default=",".join(str(k) for k in PAGES))
+    p.add_argument("--pages", default=",".join(str(k) for k in PAGES),
+                   help="pages to measure besides the logging page (4)")
     p.add_argument("--inner", action="store_true")
     args = p.parse_args()
     args.bin = os.path.join(os.path.abspath(args.build), "bin")
