@@ -53,11 +53,19 @@ bool scaleOut(int16_t status)
     return (uint16_t(status) & 0x0300u) != 0; // bit 8 overscale, bit 9 underscale
 }
 
+// An option flag is on when its text is "1" (asked for every channel at
+// every step: no general string comparison).
+bool flagOn(const DataModel& m, int u, int ch, int k)
+{
+    const QString& flag = m.OptionFlag(u, ch, k);
+    return flag.size() == 1 && flag.front() == u'1';
+}
+
 uint16_t flagsOne(const DataModel& m, int u, int ch)
 {
     uint16_t flags = 0;
     for (int k = 0; k < OptionFlagCount; ++k)
-        if (m.OptionFlag(u, ch, k) == QLatin1String("1"))
+        if (flagOn(m, u, ch, k))
             flags |= uint16_t(1u << k);
     return flags;
 }
@@ -271,7 +279,7 @@ void PageRefresh::armOneChannel()
     const int pageBase = page.TabStrip1->currentIndex() * ItemRowsPerPage;
     const auto value = [&](int item) { return FormatParamValue(model_, strings_, u, ch, item); };
     const auto status = [&] { return uint16_t(model_.Status85(u, ch)); };
-    const auto flag = [&](int k) { return model_.OptionFlag(u, ch, k) == QLatin1String("1"); };
+    const auto flag = [&](int k) { return flagOn(model_, u, ch, k); };
 
     step([&] { setShown(page.Text_notConnect, model_.ChCommError(u, ch) != 0); });
     step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
