@@ -30,7 +30,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import run_e2e as base  # noqa: E402
 
-# Page index of "SSTab1" and its name; the logging page first, as the reference.
+# Page index of "SSTab1" and its name; the logging page is the reference.
 PAGES = {4: "Logging display", 0: "Main display", 1: "1 Channel display", 2: "Setting display",
          3: "Unit setting display", 5: "Chart display"}
 REFERENCE = 4
@@ -87,7 +87,7 @@ def resident_mb(pid):
 
 
 class Requests:
-    """Counts the simulated units' requests and tells when the poll runs."""
+    """Counts the simulated units' requests and notes when a setting item was last read."""
 
     def __init__(self, proc):
         self.proc = proc

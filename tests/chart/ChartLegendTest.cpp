@@ -1,5 +1,7 @@
 #include "chart/ui/ChartLegend.h"
 
+#include "tests/support/EventCounter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -9,20 +11,6 @@
 
 namespace korvel {
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 void settle()
 {
@@ -42,7 +30,7 @@ TEST(ChartLegend, ANewValueRepaintsItsBoxAlone)
     settle();
     auto* frame = legend.findChild<QFrame*>(QStringLiteral("Frame1"));
     ASSERT_NE(frame, nullptr);
-    PaintCounter framePaints, boxPaints;
+    EventCounter framePaints{QEvent::Paint}, boxPaints{QEvent::Paint};
     frame->installEventFilter(&framePaints);
     legend.lblPv[1]->installEventFilter(&boxPaints);
 

@@ -1,5 +1,7 @@
 #include "core/ui/LayoutGate.h"
 
+#include "tests/support/EventCounter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -10,20 +12,6 @@
 namespace korvel {
 namespace {
 
-// Counts the layout requests that reach a widget.
-class RequestCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
 // A window with two value boxes of a fixed least width, one behind a gate and
 // one not; the requests reaching the box's holder are counted.
 struct Window {
@@ -33,7 +21,7 @@ struct Window {
     QLabel* gated = new QLabel(QStringLiteral("25.0"));
     QLabel* open = new QLabel(QStringLiteral("25.0"));
     LayoutGate* gate = nullptr;
-    RequestCounter gatedRequests, openRequests;
+    EventCounter gatedRequests{QEvent::LayoutRequest}, openRequests{QEvent::LayoutRequest};
 
     Window()
     {
