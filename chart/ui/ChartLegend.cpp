@@ -20,11 +20,24 @@ const QString ValueStyle = QStringLiteral(
 
 // The value in its pen colour on white; a pen colour too light to read on
 // white (yellow, cyan) stands on dark grey instead.
-QString valueStyle(int32_t colour)
+QColor valueBackground(const QColor& pen)
 {
-    const QColor c = colorFromValue(colour);
-    const bool light = c.red() * 299 + c.green() * 587 + c.blue() * 114 > 170000;
-    return ValueStyle.arg(c.name(), light ? QStringLiteral("#505050") : QStringLiteral("white"));
+    const bool light = pen.red() * 299 + pen.green() * 587 + pen.blue() * 114 > 170000;
+    return light ? QColor(0x50, 0x50, 0x50) : QColor(Qt::white);
+}
+
+// The box takes its background from the style and, filled with the same
+// colour, counts as opaque: a new value repaints the box alone, not the page
+// behind it.
+void styleValue(QLabel* value, int32_t colour)
+{
+    const QColor pen = colorFromValue(colour);
+    const QColor background = valueBackground(pen);
+    value->setStyleSheet(ValueStyle.arg(pen.name(), background.name()));
+    QPalette p = value->palette();
+    p.setColor(QPalette::Window, background);
+    value->setPalette(p);
+    value->setAutoFillBackground(true);
 }
 
 // Hidden positions keep their place, so the legend does not shift.
@@ -123,11 +136,7 @@ void ChartLegend::setValueColour(int position, int32_t colour)
     if (colours_[std::size_t(position)] == colour)
         return;
     colours_[std::size_t(position)] = colour;
-    QLabel* value = lblPv[std::size_t(position)];
-    value->setStyleSheet(valueStyle(colour));
-    // Its style fills the whole box, so a new value repaints the box alone,
-    // not the page behind it; a new style sheet clears the flag.
-    value->setAttribute(Qt::WA_OpaquePaintEvent);
+    styleValue(lblPv[std::size_t(position)], colour);
 }
 
 void ChartLegend::apply(const std::array<LegendCell, LegendPositions>& cells)
