@@ -17,7 +17,8 @@ struct Body {
     size_t width = 0; // 0: the command type has no data groups
 };
 
-// 1-based, inclusive character range of a text, like the original's Mid.
+// Characters from..to of a text, counted from 1, both ends included; cut at
+// the text's end, empty when the range starts outside it.
 std::string chars(const std::string& s, size_t from, size_t to)
 {
     if (from < 1 || to < from || from > s.size())
