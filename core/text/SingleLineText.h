@@ -1,6 +1,6 @@
 // What a one-line text box keeps of text that reaches it by pasting,
 // dropping or an input method: the text up to its first line break, without
-// other control characters, as a single-line box on Windows keeps it.
+// other control characters.
 #pragma once
 
 #include <QString>

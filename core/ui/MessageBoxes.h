@@ -1,5 +1,5 @@
-// The main window's message boxes: read-only text boxes that show a fixed
-// text while a condition lasts, hidden at design.
+// The main window's message boxes: read-only text boxes, hidden when made,
+// that show a fixed text while a condition lasts.
 #pragma once
 
 #include <QLineEdit>

@@ -124,7 +124,7 @@ void SubDisp_History::setCell(int row, int col, const QString& text)
 
 void SubDisp_History::fitColumn(int col, const QString& text)
 {
-    // The header widths are the design's; a date, time or name of the
+    // The header widths come from the format text; a date, time or name of the
     // user's locale and language may be wider, and is never cut off.
     const QFontMetrics metrics(MSFlexGrid1->font());
     const int needed = metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth();

@@ -111,8 +111,8 @@ void WindowPrinter::printPdf(const QString& path, const QPixmap& picture)
     bytes.open(QIODevice::WriteOnly);
     bool drawn = false;
     {
-        // Its page and resolution are those of a PDF printer of high
-        // resolution: A4 with 10 pt margins, 1200 dots per inch.
+        // The writer's own page and resolution: A4 with 10 pt margins,
+        // 1200 dots per inch.
         QPdfWriter pdf(&bytes);
         drawn = PrintPictureFit(pdf, picture);
     }
