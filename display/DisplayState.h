@@ -1,4 +1,4 @@
-// What the page refresh and the tab and item switching keep between runs:
+// What the page refresh and the tab and item switching keep from one refresh to the next:
 // the unit last taken by each page's unit sync, the one-channel page's
 // channel and the setting page's item, kept across page changes. One object,
 // held by the main window; 0 at program start.

@@ -19,7 +19,7 @@ struct IndicatorRow {
     int bit;            // k
     int flag;           // option flag that shows it, or NoFlag
     LitColour colour;
-    const char* mainCaption; // design captions
+    const char* mainCaption; // main page, until the model file's label
     const char* oneChannelCaption;
 };
 

@@ -55,7 +55,8 @@ QLabel* indicator(QWidget* parent, const QString& name)
     return lamp;
 }
 
-// The design captions of the indicators, by status bit.
+// The indicators' captions by status bit, until the refresh gives them the
+// model file's labels.
 constexpr std::array<const char*, LastIndicator + 1> IndicatorCaptions = {
     "", "", "A1", "A2", "A3", "A4", "HB1", "LP", "US", "DS", "CE1", "AT", "HB2", "CE2"};
 

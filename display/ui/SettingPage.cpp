@@ -20,7 +20,7 @@ namespace korvel {
 
 namespace {
 
-// Rows stand 420 twips apart with controls 315 twips high.
+// Rows stand 420 twips (28 pixels) apart: 23-pixel controls, a 5-pixel gap.
 constexpr int RowHeight = 23;
 constexpr int RowGap = 5;
 
