@@ -1,5 +1,5 @@
 // Where the plot draws: the canvas's logical 9000 x 3800 units, origin
-// top-left. Colours are &HBBGGRR values.
+// top-left. Colours are 0xBBGGRR values (red in the low byte).
 #pragma once
 
 #include <cstdint>

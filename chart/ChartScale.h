@@ -1,8 +1,8 @@
 // The arithmetic of the chart's scales on its logical canvas of 9000 x 3800
 // units (origin top-left): the Y unit, the rows of a sample, the grid lines
-// and the axis labels. Rows are computed in single precision as the chart
-// always has, then clamped just outside the canvas so that no huge or
-// non-finite coordinate reaches a painter.
+// and the axis labels. Rows are computed in single precision, then clamped
+// just outside the canvas so that no huge or non-finite coordinate reaches a
+// painter.
 #pragma once
 
 #include <QString>

@@ -12,7 +12,7 @@ inline constexpr int ChartPensPerSlot = 16;
 
 // Record numbers of VKDCHART1.DAT (4-byte records, numbered from 1).
 namespace ChartRecord {
-inline constexpr int PenColor1 = 1;   // 1..80, 32-bit colour &HBBGGRR
+inline constexpr int PenColor1 = 1;   // 1..80, 32-bit colour 0xBBGGRR
 inline constexpr int XLong = 81;      // 32-bit: 1 long X scale, 0 short
 inline constexpr int Cycle = 82;      // 32-bit: seconds
 inline constexpr int YHigh = 83;      // 32-bit

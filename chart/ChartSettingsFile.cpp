@@ -93,7 +93,7 @@ ChartSettings ChartSettingsFile::parse(const QByteArray& bytes)
     ChartSettings s = ChartSettings::defaults();
     for (int p = 1; p <= ChartPenCount; ++p) {
         int32_t colour = 0;
-        // A colour is &HBBGGRR: a top byte marks a damaged record.
+        // A colour is 0xBBGGRR: a top byte marks a damaged record.
         if (readRecord(bytes, ChartRecord::PenColor1 + p - 1, &colour) && (colour & 0xFF000000) == 0)
             s.PenColor[std::size_t(p - 1)] = colour;
     }

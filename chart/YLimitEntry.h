@@ -34,7 +34,7 @@ public:
         Empty,      // message 559; nothing emptied
         OutOfRange, // message 229; entry emptied
         Crossed,    // the chart's limit shown again, then message 561; entry emptied
-        Accepted,   // the new limit goes to the chart and its record; beep; unload
+        Accepted,   // the new limit goes to the chart and its record; beep; the dialog closes
     };
     struct Result {
         Outcome outcome;

@@ -14,9 +14,9 @@ Setting3_Disp::Setting3_Disp(Korvel_ChartCtl& chart, const Strings& strings, Vie
     : QDialog(nullptr), chart_(chart), strings_(strings), view_(view)
 {
     setObjectName(QStringLiteral("Setting3_Disp"));
-    setAttribute(Qt::WA_DeleteOnClose); // closing unloads it
+    setAttribute(Qt::WA_DeleteOnClose); // closing deletes it
     setModal(false);
-    // Form_Load
+    // Captions and controls.
     setWindowTitle(strings.text(230_sid));
     auto* label1 = named<QLabel>(this, "Label1");
     label1->setText(strings.text(231_sid));
