@@ -137,13 +137,12 @@ void MainDisp::Form_Load()
     });
     comm_->setMessageBoxCallback(
         [this](const std::string& text) { messages_.messageBox(QString::fromStdString(text)); });
-    // Item codes are computed on demand (CmdCode); nothing to build.
     fillLists();
     poll_.PollChDone = 0;
     poll_.PollPhase = 0;
     setCaptions();
-    // The chart's saved data in the window holds only its extent: every
-    // property reads as its default.
+    // The window keeps no saved chart properties: every property reads as
+    // its default.
     chart_->UserControl_ReadProperties(ChartPropertyBag());
     messages_.setParentWidget(this);
     timers_->enableAsLoaded();

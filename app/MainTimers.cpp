@@ -13,7 +13,7 @@ struct TimerDesign {
     bool onAtLoad;
 };
 
-// Timer1 .. Timer7 as the window is designed.
+// Timer1 .. Timer7: name, interval, and whether the window's load starts it.
 constexpr std::array<TimerDesign, TimerCount> TimerDesigns = {{
     {"Timer1", 1, false},    // the sequencer
     {"Timer2", 200, false},  // CSV logging tick

@@ -1,6 +1,6 @@
-// The main window's seven timers, Timer1 .. Timer7, as the window is
-// designed: their names, their intervals and which of them run from the
-// window's load. Each runs its handler behind a re-entry guard.
+// The main window's seven timers, Timer1 .. Timer7: their names, their
+// intervals and which of them run from the window's load. Each runs its
+// handler behind a re-entry guard.
 #pragma once
 
 #include "app/MainDispHandlers.h"
