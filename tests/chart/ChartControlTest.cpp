@@ -59,7 +59,7 @@ TEST_F(ChartControlTest, LoadTicksTheFirstFiveUnitsAndCaptionsTheControls)
     EXPECT_EQ(child<QPushButton>("cmdChartsel")->text(),
               QStringLiteral("Select channels and items to be plotted on chart."));
     EXPECT_EQ(labelText("lblXscal_11"), QStringLiteral("Min."));
-    // Before system_init the controls show their design values.
+    // Before system_init the controls show the values they are built with.
     EXPECT_EQ(labelText("lblChartitv"), QStringLiteral("5"));
     EXPECT_EQ(labelText("lblSH"), QStringLiteral("400"));
     EXPECT_EQ(labelText("Lbl_Y"), QStringLiteral("4"));
@@ -616,7 +616,7 @@ TEST_F(ChartControlTest, YLimitDialogSetsTheLimitAndItsRecord)
     EXPECT_EQ(labelText("lblYscal_1"), QStringLiteral("250"));
     EXPECT_FALSE(dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(chart->yLimitDialog(), nullptr); // unloaded
+    EXPECT_EQ(chart->yLimitDialog(), nullptr); // deleted on close
 
     // A low limit equal to the high one: the label shows the present limit, message 561.
     chart->lblSL_Click();

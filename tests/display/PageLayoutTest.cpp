@@ -1,4 +1,4 @@
-// The pages as designed: every control by its name, captions in both
+// The pages' layout: every control by its name, captions in both
 // languages, what is hidden or enabled before the first refresh, and the
 // buttons' clicks coming out as signals with their index.
 #include "core/text/StringTable.h"

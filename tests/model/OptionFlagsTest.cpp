@@ -46,7 +46,7 @@ TEST_P(OptionFlagsTest, Unpacks)
 //                                       flags 0123456711 12
 INSTANTIATE_TEST_SUITE_P(Family0, OptionFlagsTest, ::testing::Values(
     Case{0, 0x0000, "0000000000"},
-    Case{0, 0x0024, "1000000000"}, // the worked example: flag 0 on, 4 and 6 off
+    Case{0, 0x0024, "1000000000"}, // bits 2 and 5: flag 0 on, 4 and 6 off
     Case{0, 0x0004, "1000000000"},
     Case{0, 0x0080, "0000100000"},
     Case{0, 0x0040, "0000001000"},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Family4, OptionFlagsTest, ::testing::Values(
     Case{4, 0xFFFF, "1100011100"}));
 
 INSTANTIATE_TEST_SUITE_P(Family2AndOthers, OptionFlagsTest, ::testing::Values(
-    Case{2, 0x0024, "0010001010"}, // the worked example: flags 2, 6, 11 on, 0 off
+    Case{2, 0x0024, "0010001010"}, // bits 2 and 5: flags 2, 6, 11 on, 0 off
     Case{2, 0x0001, "1000000000"},
     Case{2, 0x0002, "0100000000"},
     Case{2, 0x0004, "0010000000"},

@@ -67,7 +67,7 @@ TEST_F(IniTextTest, QSettingsReadsBackEveryText)
     EXPECT_EQ(read.allKeys().size(), qsizetype(std::size(Entries)) + 1);
 }
 
-// Files of earlier runs were written by QSettings: the form stays the same.
+// The store writes its file in the very form that QSettings writes it.
 TEST_F(IniTextTest, SameBytesAsQSettingsWrites)
 {
     const IniSections values = sections();

@@ -83,7 +83,8 @@ TEST(StringTable, ForcedLanguageIsTheRunningOne)
     EXPECT_EQ(StringTable(Language::English).text(451_sid), QStringLiteral("Communication error"));
 }
 
-// The help command tells the language by comparing string 2 with its English text.
+// The maker's line (string 2), which the splash shows, has a text of its own in
+// each language.
 TEST(StringTable, MakersLineDiffersBetweenTheLanguages)
 {
     const StringTable table(Language::English);

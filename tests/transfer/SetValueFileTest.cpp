@@ -78,8 +78,8 @@ TEST_F(SetValueFileTest, RoundTripsByteForByte)
 
 TEST_F(SetValueFileTest, FileOfTheOtherProgramLoads)
 {
-    // As written record by record by the program that these files come from:
-    // any header text, values without blanks or leading zeros.
+    // A file as another writer may leave it: any header text, values
+    // without blanks or leading zeros.
     QByteArray b = "\"VKD-100\"\r\n";
     for (int i = 1; i <= 127; ++i)
         b += QByteArray::number(i == 5 ? -5 : i * 10) + "\r\n";

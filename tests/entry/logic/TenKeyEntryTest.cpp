@@ -63,7 +63,7 @@ TEST_P(TenKeyRules, KeySequenceGivesDigitString)
 INSTANTIATE_TEST_SUITE_P(
     Sequences, TenKeyRules,
     ::testing::Values(
-        // T2: appending digits
+        // appending digits
         KeyCase{"FirstDigitGetsSignColumn", 6, "7", " 7", 7, 0, 0},
         KeyCase{"LeadingZeroVanishes", 6, "07", " 7", 7, 0, 0},
         KeyCase{"ZeroAlone", 6, "0", " 0", 0, 0, 0},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NegativeHoldsFiveDigits", 6, "1234k-56", "-12345", -12345, 0, 0},
         KeyCase{"TimeFieldTwoDigits", 3, "123", " 12", 12, 0, 0},
         KeyCase{"ChartEightDigits", 9, "123456789", " 12345678", 12345678, 0, 0},
-        // T3: typed keys
+        // typed keys
         KeyCase{"TypedDigitsAsPad", 6, "k1k2", " 12", 12, 0, 0},
         KeyCase{"MinusOnEmptyGivesZero", 6, "k-", " 0", 0, 0, 0},
         KeyCase{"MinusTwiceRestores", 6, "42k-k-", " 42", 42, 0, 0},
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OtherKeyChangesNothing", 6, "12kak+", " 12", 12, 0, 0},
         KeyCase{"EnterAsksForOk", 6, "12k\r", " 12", 12, 0, 1},
         KeyCase{"DigitAfterFullStringIgnored", 3, "99k9", " 99", 99, 0, 0},
-        // T4: +/- with its range test (-1999..9999 here)
+        // +/- with its range test (-1999..9999 here)
         KeyCase{"PlusMinusInside", 6, "392~", "-392", -392, 0, 0},
         KeyCase{"PlusMinusOutsideClears", 6, "12345~", "", 0, 1, 0},
         KeyCase{"PlusMinusOnEmptyTestsZero", 6, "~", " 0", 0, 0, 0},
-        // T5: CE
+        // CE
         KeyCase{"ClearEntry", 6, "12C", "", 0, 0, 0},
         KeyCase{"DigitsAfterClear", 6, "12C3", " 3", 3, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
