@@ -1,7 +1,7 @@
-// What the page refresh and the tab and item switching keep from one refresh to the next:
-// the unit last taken by each page's unit sync, the one-channel page's
-// channel and the setting page's item, kept across page changes. One object,
-// held by the main window; 0 at program start.
+// What the page refresh and the tab and item switching keep from one refresh
+// to the next: the unit last taken by each page's unit sync, the one-channel
+// page's channel and the setting page's item, kept across page changes. One
+// object, held by the main window; 0 at program start.
 #pragma once
 
 #include <cstdint>
