@@ -76,6 +76,16 @@ std::optional<QList<ChannelRecord>> SetValueTransfer::read(const QString& path)
     return std::move(content.records);
 }
 
+std::optional<QList<ChannelRecord>> SetValueTransfer::askAndRead(int question, SetValueDialogView& view)
+{
+    if (!ask(question))
+        return std::nullopt;
+    const std::optional<QString> path = view.chooseOpenFile(folder_);
+    if (!path)
+        return std::nullopt;
+    return read(*path);
+}
+
 void SetValueTransfer::requestChannelWrite(int u, int ch)
 {
     DataModel& m = ctx_.model;
@@ -104,12 +114,7 @@ void SetValueTransfer::loadChannel(int u, int ch, SetValueDialogView& view)
         tell(502_sid);
         return;
     }
-    if (!ask(509_sid))
-        return;
-    const std::optional<QString> path = view.chooseOpenFile(folder_);
-    if (!path)
-        return;
-    const std::optional<QList<ChannelRecord>> records = read(*path);
+    const std::optional<QList<ChannelRecord>> records = askAndRead(509_sid, view);
     if (!records)
         return;
     if (records->size() != 1) {
@@ -161,12 +166,7 @@ void SetValueTransfer::saveUnit(int u, SetValueDialogView& view)
 void SetValueTransfer::loadUnit(int u, SetValueDialogView& view)
 {
     DataModel& m = ctx_.model;
-    if (!ask(536_sid))
-        return;
-    const std::optional<QString> path = view.chooseOpenFile(folder_);
-    if (!path)
-        return;
-    const std::optional<QList<ChannelRecord>> records = read(*path);
+    const std::optional<QList<ChannelRecord>> records = askAndRead(536_sid, view);
     if (!records)
         return;
     if (records->isEmpty()) {

@@ -55,6 +55,9 @@ private:
     void save(const QString& path, const QList<ChannelRecord>& records);
     // The file read whole; nothing (after a message) when it is broken.
     std::optional<QList<ChannelRecord>> read(const QString& path);
+    // The opening of a load: the question `question`, the open dialog and
+    // the file read; nothing after No, a cancelled dialog or a broken file.
+    std::optional<QList<ChannelRecord>> askAndRead(int question, SetValueDialogView& view);
     void requestChannelWrite(int u, int ch);
     // Every connected channel of unit u written in turn, with its staged values.
     void writeUnit(int u, SetValueDialogView& view);

@@ -86,7 +86,7 @@ void Setting3_Disp::open(bool high, const QString& labelText)
 void Setting3_Disp::show_()
 {
     change_data3->setText(rules_.entry().digits());
-    Disp_setdata3->setText(rules_.entry().boxText());
+    Disp_setdata3->showText(rules_.entry().boxText());
 }
 
 void Setting3_Disp::emptied()

@@ -20,7 +20,9 @@ QString WriteFailureCause(const Strings& strings, FileStatus status)
 
 QString WithWriteFailureCause(const Strings& strings, const QString& message, FileStatus status)
 {
-    const QString cause = WriteFailureCause(strings, status);
+    // A whole file is made new, so nothing found can only be its folder.
+    const QString cause =
+        status == FileStatus::NotFound ? strings.text(960_sid) : WriteFailureCause(strings, status);
     return cause.isEmpty() ? message : message + u'\n' + cause;
 }
 

@@ -13,7 +13,8 @@ namespace korvel {
 // The cause in the running language; an empty text when it is not known.
 QString WriteFailureCause(const Strings& strings, FileStatus status);
 
-// The message, then the cause when it is known.
+// For a whole file (WriteWholeFile): the message, then the cause when it is
+// known, a missing folder among them.
 QString WithWriteFailureCause(const Strings& strings, const QString& message, FileStatus status);
 
 // For a record file (history, log): the text of id whenKnown with the cause

@@ -66,9 +66,9 @@ Setting2_Disp::Setting2_Disp(SettingEntry& entry, int unit, QWidget* parent)
 void Setting2_Disp::showFields()
 {
     change_data2->setText(hours_.digits());
-    Disp_setdata2->setText(hours_.boxText());
+    Disp_setdata2->showText(hours_.boxText());
     change_data3->setText(minutes_.digits());
-    Disp_setdata3->setText(minutes_.boxText());
+    Disp_setdata3->showText(minutes_.boxText());
 }
 
 void Setting2_Disp::Ten_key_Click(int index)
@@ -139,7 +139,7 @@ void Setting2_Disp::Command3_Click()
         if (box->text().isEmpty()) {
             field->setValue(0);
             field->setBoxText(QStringLiteral("00"));
-            box->setText(field->boxText());
+            box->showText(field->boxText());
             label->setText(QStringLiteral("0"));
         }
     }

@@ -51,7 +51,7 @@ Setting_Disp::Setting_Disp(SettingEntry& entry, QWidget* parent)
 void Setting_Disp::showEntry()
 {
     change_data->setText(digits_.digits());
-    Disp_setdata->setText(digits_.boxText());
+    Disp_setdata->showText(digits_.boxText());
 }
 
 void Setting_Disp::rejectEntry(int messageId)

@@ -19,6 +19,21 @@ TenKeyBox::TenKeyBox(QWidget* parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    connect(this, &QLineEdit::textChanged, this, &TenKeyBox::keepShownText);
+}
+
+void TenKeyBox::showText(const QString& text)
+{
+    shown_ = text;
+    setText(text);
+}
+
+void TenKeyBox::keepShownText()
+{
+    // OK reads the box as the digit string's picture: a text from elsewhere
+    // is put back at once, before anything can read it.
+    if (text() != shown_)
+        setText(shown_);
 }
 
 void TenKeyBox::inputMethodEvent(QInputMethodEvent* event)

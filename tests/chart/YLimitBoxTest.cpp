@@ -45,6 +45,7 @@ TEST_P(YLimitForeignInputTest, BoxKeepsItsDigitString)
     EXPECT_EQ(d->change_data3->text().toStdString(), " 7");
     QTest::keyClick(d->Disp_setdata3, Qt::Key_0);
     QTest::keyClick(d->Disp_setdata3, Qt::Key_0);
+    PutForeign(GetParam(), d->Disp_setdata3, QStringLiteral("250"));
     QTest::keyClick(d->Disp_setdata3, Qt::Key_Return);
     EXPECT_EQ(chart->YHighInt, 700) << "OK takes what the box shows";
 }

@@ -197,7 +197,7 @@ TEST_F(WindowPrintTest, PdfFileThatCannotBeWrittenSaysSo)
     printer.mnuFilePrint_Click();
     printer.Timer7_Timer();
     ASSERT_EQ(view.plain.boxes().size(), 1);
-    EXPECT_EQ(view.plain.boxes()[0].text, "The PDF file cannot be written.\n" + noFolder);
+    EXPECT_EQ(view.plain.boxes()[0].text, "The PDF file cannot be written.\n" + noFolder + "\nThe folder does not exist.");
     EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
 
     SmallDisk disk;

@@ -1,9 +1,12 @@
 // The ways text can reach a line edit besides the keys its dialog handles:
 // the paste keys, the Paste of a right click's menu, the X selection by a
-// middle click, a drop and an input method's commit. Each one tries to put
-// a text into the box, as the window system would deliver it.
+// middle click, a drop, an input method's commit, the accessibility
+// interface (an on-screen keyboard, voice control or an automation tool)
+// and a call of the line edit's own functions. Each one tries to put a text
+// into the box, as the window system or another part would deliver it.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -93,6 +96,44 @@ inline bool InputMethodCommit(QLineEdit* box, const QString& text)
     return true;
 }
 
+// The box's accessible text: set whole, or edited by its editable-text
+// interface (which a read-only flag does not stop). Deleting puts nothing
+// in but empties the box behind the digit string's back.
+inline QAccessibleInterface* Accessible(QLineEdit* box)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    EXPECT_TRUE(a && a->textInterface() && a->editableTextInterface()) << "no accessible text";
+    return a && a->textInterface() && a->editableTextInterface() ? a : nullptr;
+}
+
+inline bool AccessibleSetText(QLineEdit* box, const QString& text)
+{
+    if (QAccessibleInterface* a = Accessible(box))
+        a->setText(QAccessible::Value, text);
+    return true;
+}
+
+inline bool AccessibleInsertText(QLineEdit* box, const QString& text)
+{
+    if (QAccessibleInterface* a = Accessible(box))
+        a->editableTextInterface()->insertText(a->textInterface()->characterCount(), text);
+    return true;
+}
+
+inline bool AccessibleReplaceText(QLineEdit* box, const QString& text)
+{
+    if (QAccessibleInterface* a = Accessible(box))
+        a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text);
+    return true;
+}
+
+inline bool AccessibleDeleteText(QLineEdit* box, const QString&)
+{
+    if (QAccessibleInterface* a = Accessible(box))
+        a->editableTextInterface()->deleteText(0, a->textInterface()->characterCount());
+    return true;
+}
+
 inline const ForeignInput ForeignInputs[] = {
     {"CtrlV", [](QLineEdit* b, const QString& t) { return PasteKey(b, t, Qt::Key_V, Qt::ControlModifier); }},
     {"ShiftInsert",
@@ -101,6 +142,13 @@ inline const ForeignInput ForeignInputs[] = {
     {"MiddleClickSelection", MiddleClickSelection},
     {"Drop", Drop},
     {"InputMethodCommit", InputMethodCommit},
+    {"AccessibleSetText", AccessibleSetText},
+    {"AccessibleInsertText", AccessibleInsertText},
+    {"AccessibleReplaceText", AccessibleReplaceText},
+    {"AccessibleDeleteText", AccessibleDeleteText},
+    {"SetText", [](QLineEdit* b, const QString& t) { return b->setText(t), true; }},
+    {"Insert", [](QLineEdit* b, const QString& t) { return b->insert(t), true; }},
+    {"Clear", [](QLineEdit* b, const QString&) { return b->clear(), true; }},
 };
 
 // Puts `text` into the box by `input`. A path the platform lacks skips the

@@ -60,6 +60,7 @@ TEST_P(ForeignInputTest, NumericBoxKeepsItsDigitString)
     EXPECT_EQ(d->change_data->text(), QStringLiteral(" 7"));
     QTest::keyClick(d->Disp_setdata, Qt::Key_1);
     EXPECT_EQ(d->Disp_setdata->text(), QStringLiteral(" 71"));
+    test::PutForeign(GetParam(), d->Disp_setdata, QStringLiteral("250"));
     QTest::keyClick(d->Disp_setdata, Qt::Key_Return);
     EXPECT_EQ(model->Param(EU, EC, 7), 71) << "OK stores what the box shows";
 }
@@ -79,6 +80,8 @@ TEST_P(ForeignInputTest, TimeBoxesKeepTheirDigitStrings)
     EXPECT_EQ(d->Disp_setdata3->text(), QStringLiteral(" 3"));
     EXPECT_EQ(d->change_data3->text(), QStringLiteral(" 3"));
     QTest::keyClick(d->Disp_setdata3, Qt::Key_0);
+    for (TenKeyBox* box : {d->Disp_setdata2, d->Disp_setdata3})
+        test::PutForeign(GetParam(), box, QStringLiteral("25"));
     QTest::keyClick(d->Disp_setdata3, Qt::Key_Return);
     EXPECT_EQ(model->Param(EU, 0, 6), 7 * 60 + 30) << "OK stores what the boxes show";
 }
