@@ -3,7 +3,7 @@
 // Anything less leaves the old file as it was.
 #pragma once
 
-#include "core/text/AnsiText.h"
+#include "core/WriteResult.h"
 
 #include <QByteArray>
 #include <QString>

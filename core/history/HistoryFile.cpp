@@ -35,8 +35,7 @@ HistoryFileStart CreateHistoryFile(const ProgramFolder& folder, const Clock& clo
             .text(QStringLiteral("Contain"))
             .line(),
     };
-    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header, Flush::Cache,
-                                                                        Substitution::QuestionMark);
+    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header);
     return start;
 }
 

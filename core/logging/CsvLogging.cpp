@@ -175,11 +175,11 @@ WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
     // ran in the other language) becomes '?': the log goes on.
     const WriteResult result =
         controls_.continueSave()
-            ? file.appendLines(*path, headers, Flush::Disk, Substitution::QuestionMark)
-            : file.writeLines(*path, headers, Flush::Disk, Substitution::QuestionMark);
+            ? file.appendLines(*path, headers, Flush::Disk)
+            : file.writeLines(*path, headers, Flush::Disk);
     if (!result.ok())
         return result;
-    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
+    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
 }
 
 WriteResult CsvLogging::appendRow(const QList<int>& units) const
@@ -187,8 +187,7 @@ WriteResult CsvLogging::appendRow(const QList<int>& units) const
     const std::optional<QString> path = checkedLogPath(folder_, controls_.fileNameText());
     if (!path)
         return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
-    return AnsiText(codePageFor(strings_.language()))
-        .appendLines(*path, {rows_.dataRow(units)}, Flush::Disk, Substitution::QuestionMark);
+    return AnsiText(codePageFor(strings_.language())).appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
 }
 
 void CsvLogging::stop()

@@ -231,41 +231,22 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
     return result;
 }
 
-WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush,
-                                 Substitution substitution) const
+WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush) const
 {
-    return write(path, lines, false, flush, substitution);
+    return write(path, lines, false, flush);
 }
 
-WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush,
-                                  Substitution substitution) const
+WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush) const
 {
-    return write(path, lines, true, flush, substitution);
+    return write(path, lines, true, flush);
 }
 
-WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush,
-                            Substitution substitution) const
+WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush) const
 {
     WriteResult result;
-    // Everything is encoded before the file is touched: a refused character
-    // leaves an existing file as it was.
     QByteArray bytes;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (substitution == Substitution::QuestionMark) {
-            bytes += encodeSubstituting(lines[i]);
-            bytes += "\r\n";
-            continue;
-        }
-        const std::optional<QByteArray> encoded = encode(lines[i]);
-        if (!encoded) {
-            result.status = FileStatus::Unrepresentable;
-            result.error = QStringLiteral("%1: line %2 holds a character that the code page cannot hold: %3")
-                               .arg(path)
-                               .arg(i + 1)
-                               .arg(lines[i]);
-            return result;
-        }
-        bytes += *encoded;
+    for (const QString& line : lines) {
+        bytes += encodeSubstituting(line);
         bytes += "\r\n";
     }
 

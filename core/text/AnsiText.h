@@ -4,14 +4,15 @@
 //
 // Reading never fails on the bytes: an undecodable byte becomes U+FFFD, so an
 // English run still reads the English half of a model file whose other half
-// is CP932. Writing refuses a character that the code page cannot hold and
-// writes nothing of that call, never a silent '?' - except for the lines of a
-// record file (history, log), which ask for the '?' so that an event is not
-// lost for one character.
+// is CP932. The lines written here are records (history, log): a character
+// that the code page cannot hold becomes '?', so that an event is not lost
+// for one character. A whole file (settings, channel names) is encoded with
+// encode(), which refuses such a character, and written by WriteWholeFile.
 #pragma once
 
 #include "core/FileStatus.h"
 #include "core/Services.h"
+#include "core/WriteResult.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,21 +41,9 @@ struct ReadBytesResult {
     bool ok() const { return status == FileStatus::Ok; }
 };
 
-struct WriteResult {
-    FileStatus status = FileStatus::Failed;
-    QString error;
-    bool ok() const { return status == FileStatus::Ok; }
-};
-
 // Whether a write waits until its bytes are on the disk (a log that must
 // survive a power loss) or leaves them to the system's cache.
 enum class Flush { Cache, Disk };
-
-// What a write does with a character that the code page cannot hold.
-enum class Substitution {
-    None,         // the write is refused (whole files: settings, channel names)
-    QuestionMark, // '?' stands in its place, as the platform's default character
-};
 
 class AnsiText {
 public:
@@ -73,22 +62,19 @@ public:
     // The lines' bytes as they stand in the file, for a file whose entries
     // are written back as they were read.
     static ReadBytesResult readByteLines(const QString& path);
-    // Creates the file, or empties an existing one, and writes the lines.
-    WriteResult writeLines(const QString& path, const QStringList& lines,
-                           Flush flush = Flush::Cache,
-                           Substitution substitution = Substitution::None) const;
-    // Appends the lines, creating the file when it is missing.
-    WriteResult appendLines(const QString& path, const QStringList& lines,
-                            Flush flush = Flush::Cache,
-                            Substitution substitution = Substitution::None) const;
+    // Creates the file, or empties an existing one, and writes the lines, a
+    // '?' for each character that the code page cannot hold.
+    WriteResult writeLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache) const;
+    // Appends the lines as writeLines writes them, creating the file when it
+    // is missing.
+    WriteResult appendLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache) const;
 
     // The byte lines of a file: CR LF or LF ends a line, a last line without
     // an end counts when it is not empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:
-    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush,
-                      Substitution substitution) const;
+    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush) const;
 
     CodePage codePage_;
 };

@@ -5,7 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 #include "core/settings/SettingsKeys.h"
-#include "core/text/SingleLineText.h"
+#include "core/text/TypedText.h"
 #include "core/ui/ControlName.h"
 
 #include <QComboBox>
@@ -16,7 +16,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvel {
+
+namespace {
+
+// The limit stops typing at 12 characters; a longer name as read is shown
+// whole.
+int boxLimit(const QString& text)
+{
+    return std::max(ChannelNameBytes, int(text.size()));
+}
+
+} // namespace
 
 SubDisp_Chname::SubDisp_Chname(DataModel& model, const SettingsStore& settings, const Strings& strings,
                                const ProgramFolder& folder, View& view, std::function<void()> reread,
@@ -113,48 +126,56 @@ void SubDisp_Chname::showNames(const FixedArray<QString, Units, Channels>& names
 {
     if (unit < 0 || unit >= UnitCount)
         return;
-    // The box's limit would cut a long name short; a name that does not fit
-    // is replaced by its reset text, as a typed one is.
-    for (int ch = 1; ch <= ChannelCount; ++ch) {
-        const QString& name = names(unit, ch);
-        if (fits(ch, name))
-            ChName1[std::size_t(ch)]->setText(name);
-        else
-            resetBox(ch);
-    }
+    // Shown as they are, so that a name nobody edits is written back as it
+    // was read, whatever it holds.
+    for (int ch = 1; ch <= ChannelCount; ++ch)
+        setBox(ch, names(unit, ch), names(unit, ch).size());
 }
 
-bool SubDisp_Chname::fits(int ch, const QString& name) const
+qsizetype SubDisp_Chname::byteCount(int ch, const QString& name) const
 {
-    const std::optional<QByteArray> bytes =
-        channelNameBytes(model_, AnsiText(codePageFor(strings_.language())), NameDlgUnit, ch, name);
-    // A character the code page cannot hold could never be written: it is
-    // refused as a name that is too long is. A name as it was read keeps
-    // its bytes, whatever they decode to.
-    return bytes && bytes->size() <= ChannelNameBytes;
+    const AnsiText ansi(codePageFor(strings_.language()));
+    if (const std::optional<QByteArray> bytes = channelNameBytes(model_, ansi, NameDlgUnit, ch, name))
+        return bytes->size();
+    // A character the code page cannot hold counts as the one byte that
+    // stands for it on Windows; OK refuses it.
+    return ansi.encodeSubstituting(name).size();
+}
+
+void SubDisp_Chname::setBox(int ch, const QString& text, qsizetype cursor)
+{
+    QLineEdit* box = ChName1[std::size_t(ch)];
+    settingBox_ = true;
+    box->setMaxLength(boxLimit(text));
+    box->setText(text);
+    box->setCursorPosition(int(cursor));
+    settingBox_ = false;
+    shown_[std::size_t(ch)] = text;
 }
 
 void SubDisp_Chname::resetBox(int ch)
 {
-    QLineEdit* box = ChName1[std::size_t(ch)];
-    resetting_ = true;
-    box->clear();
-    box->setText(ChnameSetting(settings_, ch));
-    resetting_ = false;
+    const QString text = ChnameSetting(settings_, ch);
+    setBox(ch, text, text.size());
 }
 
 void SubDisp_Chname::ChName1_Change(int ch)
 {
-    if (resetting_)
+    if (settingBox_)
         return;
     QLineEdit* box = ChName1[std::size_t(ch)];
-    const QString line = singleLineText(box->text());
-    if (line != box->text()) {
-        box->setText(line); // changes the text again, which checks its length
-        return;
-    }
-    if (!fits(ch, line))
+    const TypedText typed = typedText(shown_[std::size_t(ch)], box->text(), box->cursorPosition(),
+                                      codePageFor(strings_.language()));
+    // A change that takes a name beyond 12 bytes puts the Chname key's text
+    // in its place. A name as read may be longer than that: it may be
+    // shortened.
+    const qsizetype bytes = byteCount(ch, typed.text);
+    if (bytes > ChannelNameBytes && bytes > byteCount(ch, shown_[std::size_t(ch)]))
         resetBox(ch);
+    else if (typed.text != box->text() || box->maxLength() != boxLimit(typed.text))
+        setBox(ch, typed.text, typed.cursor);
+    else
+        shown_[std::size_t(ch)] = typed.text;
 }
 
 void SubDisp_Chname::Command1_Click()

@@ -1,7 +1,7 @@
 // The channel-name dialog: the 16 names of one unit at a time, edited in
-// ChannelNameEdit and written to ChName.dat on OK, all 95 units. A name may
-// take 12 bytes in the ANSI code page; a longer one is replaced by the
-// Chname key's text at once.
+// ChannelNameEdit and written to ChName.dat on OK, all 95 units. The boxes
+// show the names as they were read; an edit that takes a name beyond 12 bytes
+// in the ANSI code page replaces it by the Chname key's text at once.
 #pragma once
 
 #include "core/DataModel.h"
@@ -44,7 +44,8 @@ public:
 private:
     void Cmb_ChNo3_Click();
     void ChName1_Change(int ch);
-    bool fits(int ch, const QString& name) const;
+    qsizetype byteCount(int ch, const QString& name) const;
+    void setBox(int ch, const QString& text, qsizetype cursor);
     void resetBox(int ch);
     void Command1_Click();
     void storeBoxes(int unit);
@@ -58,7 +59,8 @@ private:
     std::function<void()> reread_;
     int16_t NameDlgUnit = 0;
     int16_t NameDlgSkipSave = -1; // the first unit selection stores nothing
-    bool resetting_ = false;
+    bool settingBox_ = false;
+    std::array<QString, ChannelCount + 1> shown_; // each box's text before its latest change
 
     QLabel* Lbl_No;
     std::array<QLabel*, 3> Label_channel{};

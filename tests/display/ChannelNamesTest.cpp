@@ -263,31 +263,167 @@ TEST_F(NameDialogTest, ABoxKeepsTheFirstLineOfPastedTextWithoutControlCharacters
     EXPECT_EQ(back->ChannelName(2, 5), "U2C5");
 }
 
-// In Japanese a name must read back as typed: characters that CP932 would give
-// back as others are refused like any the code page cannot hold, and their
-// full-width forms, which it holds, come back unchanged.
-TEST_F(NameDialogTest, JapaneseNamesReadBackAsTyped)
+// In Japanese nine characters would be read back from CP932 as others. A box
+// takes each in the full-width form that a Windows input method gives and the
+// code page holds, shows it at once, and the file gives it back as shown.
+TEST_F(NameDialogTest, JapaneseCharactersThatCp932ReadsBackAsOthersTakeTheirFullWidthForms)
 {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } forms[] = {
+        {"\u301C", "\uFF5E"}, {"\u00A5", "\uFFE5"}, {"\u00A2", "\uFFE0"}, {"\u00A3", "\uFFE1"}, {"\u00AC", "\uFFE2"},
+        {"\u203E", "\uFFE3"}, {"\u2016", "\u2225"}, {"\u2212", "\uFF0D"}, {"\u2014", "\u2015"},
+    };
     auto dialog = open(japanese, program.folder());
-    for (const char* refused : {"〜", "¥", "¢", "‾", "‖", "−", "—", "¬", "£"}) {
-        SCOPED_TRACE(refused);
-        dialog->ChName1[7]->setText(QStringLiteral("A") + QString::fromUtf8(refused));
-        EXPECT_EQ(dialog->ChName1[7]->text(), "Ch07");
+    for (int i = 0; i < int(std::size(forms)); ++i) {
+        SCOPED_TRACE(forms[i].typed);
+        QLineEdit* box = dialog->ChName1[std::size_t(i + 1)];
+        const QString shown = QStringLiteral("1") + QString::fromUtf8(forms[i].shown) + QStringLiteral("4");
+
+        box->setText(QStringLiteral("14"));
+        box->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(forms[i].typed));
+        box->paste();
+        EXPECT_EQ(box->text(), shown) << "paste";
+        EXPECT_EQ(box->cursorPosition(), 2) << "paste";
+
+        box->setText(QStringLiteral("14"));
+        box->setCursorPosition(1);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(forms[i].typed));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), shown) << "input method";
+        EXPECT_EQ(box->cursorPosition(), 2) << "input method";
     }
-    const QString kept = QString::fromUtf8("～￥￠￣∥－");
-    dialog->ChName1[7]->setText(kept);
-    EXPECT_EQ(dialog->ChName1[7]->text(), kept);
     dialog->Command1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     auto back = std::make_unique<DataModel>();
     ASSERT_EQ(readChannelNames(*back, program.folder(), japanese, view), ChannelNameRead::Complete);
-    EXPECT_EQ(back->ChannelName(2, 7), kept);
+    for (int i = 0; i < int(std::size(forms)); ++i)
+        EXPECT_EQ(back->ChannelName(2, i + 1),
+                  QStringLiteral("1") + QString::fromUtf8(forms[i].shown) + QStringLiteral("4"))
+            << forms[i].typed;
+    EXPECT_EQ(back->ChannelName(2, 10), "U2C10");
 }
 
-TEST_F(NameDialogTest, ATooLongNameFromTheFileIsResetWhenShown)
+// A name is never changed behind the user's back: a character the code page
+// cannot hold stays in its box, and OK refuses the whole file.
+TEST_F(NameDialogTest, ACharacterTheCodePageCannotHoldIsRefusedOnOkAndTheOldFileStays)
 {
-    model->ChannelName(2, 6) = QStringLiteral("ABCDEFGHIJKLM");
+    const struct {
+        Language language;
+        const char* typed;
+    } cases[] = {
+        {Language::Japanese, "A\U0001F600"}, {Language::Japanese, "\uD55C1"}, {Language::Japanese, "\u00E9"},
+        {Language::English, "\u7089"},       {Language::English, "1\u301C4"},
+    };
+    const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.clear();
+        const StringTable& strings = c.language == Language::Japanese ? japanese : english;
+        auto dialog = open(strings, program.folder());
+        QLineEdit* box = dialog->ChName1[6];
+        box->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.typed));
+        QCoreApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        dialog->Command1->click();
+        ASSERT_EQ(view.boxes().size(), 2);
+        EXPECT_EQ(view.boxes()[1].text, strings.text(900));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(rereads, 0);
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+    }
+}
+
+// The boxes show the names as the file holds them, control characters and
+// all, also a name longer than a box lets anyone type: OK without an edit
+// writes the same file, and an edit changes its own entry alone.
+TEST_F(NameDialogTest, NamesNobodyEditedAreWrittenBackByteForByte)
+{
+    const struct {
+        Language language;
+        QByteArray name;
+    } cases[] = {
+        {Language::English, "a\tb"},
+        {Language::English, "x\x01y\x1b\x7f"},
+        {Language::English, "ABCDEFGHIJKLM"},
+        {Language::English, "A name of 23 characters"},
+        {Language::Japanese, "\x98\x46\t1"},
+        {Language::Japanese, "\x98\x46\x98\x46\x98\x46\x98\x46\x98\x46\x98\x46\x98\x46"}, // 14 bytes
+        {Language::Japanese, "ABCDEFGHIJKLMN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QList<QByteArray> lines;
+        for (int u = 0; u < UnitCount; ++u)
+            for (int ch = 1; ch <= ChannelCount; ++ch)
+                lines.append(QStringLiteral("\"U%1C%2\"").arg(u).arg(ch).toLatin1());
+        for (const int line : {16 * 2 + 2, 16 * 1 + 4, 16 * 90})
+            lines[line] = '"' + c.name + '"';
+        QFile file(program.filePath("ChName.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join("\r\n") + "\r\n");
+        file.close();
+        const QByteArray before = fileBytes(program.filePath("ChName.dat"));
+
+        const StringTable& strings = c.language == Language::Japanese ? japanese : english;
+        model = std::make_unique<DataModel>();
+        model->MaxUnitIndex = 3;
+        model->CurViewUnit = 2;
+        ASSERT_EQ(readChannelNames(*model, program.folder(), strings, view), ChannelNameRead::Complete);
+        const QString name = model->ChannelName(2, 3);
+        {
+            auto dialog = open(strings, program.folder());
+            EXPECT_EQ(dialog->ChName1[3]->text(), name);
+            dialog->Cmb_ChNo3->setCurrentIndex(1);
+            emit dialog->Cmb_ChNo3->activated(1);
+            EXPECT_EQ(dialog->ChName1[5]->text(), name);
+            dialog->Cmb_ChNo3->setCurrentIndex(2);
+            emit dialog->Cmb_ChNo3->activated(2);
+            EXPECT_EQ(dialog->ChName1[3]->text(), name);
+            dialog->Command1->click();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
+
+        auto dialog = open(strings, program.folder());
+        dialog->ChName1[4]->setText(QStringLiteral("Mixer"));
+        dialog->Command1->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        lines[16 * 2 + 3] = "\"Mixer\"";
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
+    }
+}
+
+// Only what a change puts in loses its line breaks and control characters:
+// the rest of a name read with a tab keeps it. A name read longer than a box
+// takes may be shortened, not lengthened.
+TEST_F(NameDialogTest, AnEditLeavesTheRestOfTheNameAsItWas)
+{
+    model->ChannelName(2, 3) = QStringLiteral("a\tb");
+    model->ChannelName(2, 5) = QStringLiteral("A name of 23 characters");
     auto dialog = open(english, program.folder());
-    EXPECT_EQ(dialog->ChName1[6]->text(), "Ch06");
+    QLineEdit* longer = dialog->ChName1[5];
+    longer->end(false);
+    longer->backspace();
+    EXPECT_EQ(longer->text(), "A name of 23 character");
+    longer->insert(QStringLiteral("x"));
+    EXPECT_EQ(longer->text(), "A name of 23 character");
+
+    QLineEdit* box = dialog->ChName1[3];
+    box->end(false);
+    box->insert(QStringLiteral("c"));
+    EXPECT_EQ(box->text(), "a\tbc");
+    QGuiApplication::clipboard()->setText(QStringLiteral("\td\r\ne"));
+    box->setCursorPosition(1);
+    box->paste();
+    EXPECT_EQ(box->text(), "ad\tbc");
+    EXPECT_EQ(box->cursorPosition(), 2);
 }
 
 // Names written in Japanese and read in English: some of their bytes have no
@@ -309,10 +445,15 @@ TEST_F(NameDialogTest, NamesAsReadAreShownAndSavedWhateverTheirBytesDecodeTo)
     }
     EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
 
-    // Edited, the name must be one the code page holds.
+    // Edited, the name must be one the code page holds: OK refuses it.
     auto dialog = open(english, program.folder());
     dialog->ChName1[3]->insert(QStringLiteral("x"));
-    EXPECT_EQ(dialog->ChName1[3]->text(), "Ch03");
+    EXPECT_EQ(dialog->ChName1[3]->text(), model->ChannelName(2, 3) + u'x');
+    dialog->Command1->click();
+    ASSERT_EQ(view.boxes().size(), 3);
+    EXPECT_EQ(view.boxes()[2].text, english.text(900));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), before);
 }
 
 TEST_F(NameDialogTest, CancelKeepsTheEditsOfOtherUnitsForTheNextOpening)

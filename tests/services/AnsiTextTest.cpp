@@ -155,29 +155,9 @@ TEST_F(AnsiTextFiles, WriteEmptiesAnExistingFileAndAppendAddsToIt)
     EXPECT_EQ(fileBytes(fresh), QByteArray("first\r\n"));
 }
 
-TEST_F(AnsiTextFiles, UnrepresentableCharacterWritesNothing)
-{
-    const AnsiText ansi(CodePage::Windows1252);
-    const QString file = path(QStringLiteral("keep.txt"));
-    writeBytes(file, "kept\r\n");
-    const QStringList lines = {QStringLiteral("fine"), QStringLiteral("警報")};
-
-    WriteResult result = ansi.appendLines(file, lines);
-    EXPECT_EQ(result.status, FileStatus::Unrepresentable);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("line 2"))) << result.error.toStdString();
-    EXPECT_EQ(fileBytes(file), QByteArray("kept\r\n"));
-
-    result = ansi.writeLines(file, lines);
-    EXPECT_EQ(result.status, FileStatus::Unrepresentable);
-    EXPECT_EQ(fileBytes(file), QByteArray("kept\r\n")) << "an existing file is not emptied";
-
-    EXPECT_EQ(ansi.writeLines(path(QStringLiteral("none.txt")), lines).status, FileStatus::Unrepresentable);
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.txt"))));
-}
-
-// Record files (history, log) ask for '?' in place of each character the
-// code page cannot hold, one per character, and keep the rest of the line.
-TEST_F(AnsiTextFiles, SubstitutingAppendWritesAQuestionMarkPerCharacter)
+// Record files (history, log) get '?' in place of each character the code
+// page cannot hold, one per character, and keep the rest of the line.
+TEST_F(AnsiTextFiles, WrittenLinesHaveAQuestionMarkPerCharacterTheCodePageCannotHold)
 {
     const struct {
         CodePage codePage;
@@ -198,10 +178,13 @@ TEST_F(AnsiTextFiles, SubstitutingAppendWritesAQuestionMarkPerCharacter)
         SCOPED_TRACE(c.text);
         const AnsiText ansi(c.codePage);
         EXPECT_EQ(ansi.encodeSubstituting(QString::fromUtf8(c.text)), c.bytes);
-        ASSERT_TRUE(ansi.appendLines(file, {QString::fromUtf8(c.text)}, Flush::Cache, Substitution::QuestionMark).ok());
+        ASSERT_TRUE(ansi.appendLines(file, {QString::fromUtf8(c.text)}).ok());
         expected += c.bytes + "\r\n";
         EXPECT_EQ(fileBytes(file), expected);
     }
+    const AnsiText ansi(CodePage::Windows1252);
+    ASSERT_TRUE(ansi.writeLines(file, {QString::fromUtf8("\xe7\x82\x89 1"), QStringLiteral("2")}).ok());
+    EXPECT_EQ(fileBytes(file), QByteArray("? 1\r\n2\r\n"));
 }
 
 TEST_F(AnsiTextFiles, FailuresAreReportedByKind)
