@@ -54,15 +54,15 @@ public:
     void communicate() override;
 
     DataModel& model() { return *model_; }
-    PollState& poll() { return *poll_; }
-    AlarmHistory& history() { return history_; }
     MainDisp* mainWindow() const { return main_.get(); }
     OpuningDisp* splash() const { return splash_; }
-    Sequencer* sequencer() const { return sequencer_.get(); }
 
 private:
     void showSerialSettingsAgain();
     void buildMenuCommands();
+    // Each timer and menu entry to the part that does its work.
+    void connectTimers();
+    void connectMenus();
     void mnuSave_CH_Click();
     void mnuSave_ALL_Click();
     void numhelp2_Click();
