@@ -27,9 +27,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -212,9 +209,10 @@ void MonitorProgram::mnuSave_ALL_Click()
 // The help pages of the running language, in the desktop's browser.
 void MonitorProgram::numhelp2_Click()
 {
-    const QString path = folder_.filePath(HelpFileName(strings_.language()));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        messages_.messageBox(strings_.text(924_sid) + QStringLiteral("\n") + path);
+    const QString message =
+        OpenHelpFile(folder_.filePath(HelpFileName(strings_.language())), opener_, strings_);
+    if (!message.isEmpty())
+        messages_.messageBox(message);
 }
 
 void MonitorProgram::numabout_Click()

@@ -10,6 +10,7 @@
 #include "core/settings/SerialSettings.h"
 #include "core/program/StartProcedure.h"
 #include "core/setup/UnitSetup.h"
+#include "core/ui/DesktopFileOpener.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<DataModel> model_;
     std::unique_ptr<PollState> poll_;
     MessageView messages_;
+    DesktopFileOpener opener_;
     AlarmHistory history_;
     AlarmEdgeDetector alarms_;
     SerialChoice choice_;

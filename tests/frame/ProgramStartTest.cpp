@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,6 +149,33 @@ TEST_F(ProgramStartTest, EachMenuCommandReachesThePartThatDoesItsWork)
     window->findChild<QAction*>("mnuTime1_3")->trigger();
     EXPECT_EQ(settings.get(SettingsSection, "Time_Count", ""), "3");
     EXPECT_TRUE(window->timeoutMenuItem(3)->isChecked());
+}
+
+TEST_F(ProgramStartTest, HelpOnADesktopWithoutALauncherSaysSoAndNamesThePage)
+{
+    ModalDriver driver;
+    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
+    program_->start();
+    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    MainDisp* window = program_->mainWindow();
+    ASSERT_NE(window, nullptr);
+
+    // No xdg-open, nor any browser, on the search path.
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    ModalDriver help;
+    help.thenAnswer(QMessageBox::Ok);
+    window->findChild<QAction*>("numhelp2")->trigger();
+    qputenv("PATH", path);
+
+    ASSERT_TRUE(help.finished());
+    ASSERT_EQ(help.boxes().size(), 1);
+    const QString page = program.filePath("TQV-VKD01M_E.html");
+    ASSERT_TRUE(QFileInfo(page).isFile());
+    EXPECT_EQ(help.boxes()[0].text.toStdString(),
+              ("No program was found to open the help file. Open this file in a web browser:\n" + page)
+                  .toStdString());
 }
 
 TEST_F(ProgramStartTest, WhileNoUnitAnswersTheSerialDialogComesBackUntilDemonstrationIsChosen)

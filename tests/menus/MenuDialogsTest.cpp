@@ -3,6 +3,7 @@
 #include "RecordingHistory.h"
 
 #include "core/DataModel.h"
+#include "core/program/FileOpener.h"
 #include "core/program/HelpFile.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
@@ -26,6 +27,7 @@
 #include <korvel/KorvelComm10.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,57 @@ TEST_F(HelpPages, OnePagePerLanguageInTheProgramFolder)
         EXPECT_TRUE(html.contains(r.lang));
         EXPECT_TRUE(html.contains(QString::fromUtf8(r.title)));
         EXPECT_TRUE(html.contains("Setdata"));
+    }
+}
+
+// Stands in for the desktop: answers as told and records what it was given.
+class ScriptedOpener : public FileOpener {
+public:
+    explicit ScriptedOpener(bool found) : found_(found) {}
+    bool openFile(const QString& path) override
+    {
+        opened.append(path);
+        return found_;
+    }
+    QStringList opened;
+
+private:
+    bool found_;
+};
+
+TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
+{
+    enum class Page { Shipped, Missing, Folder };
+    const struct {
+        Page page;
+        bool programFound;
+        Language language;
+        const char* message; // before "\n" and the path; null: nothing said
+    } cases[] = {
+        {Page::Shipped, true, Language::English, nullptr},
+        {Page::Shipped, false, Language::English,
+         "No program was found to open the help file. Open this file in a web browser:"},
+        {Page::Shipped, false, Language::Japanese,
+         "ヘルプファイルを開くプログラムが見つかりません。次のファイルをWebブラウザで開いてください。"},
+        {Page::Missing, true, Language::English, "The help file cannot be opened."},
+        {Page::Missing, true, Language::Japanese, "ヘルプファイルを開けません。"},
+        {Page::Folder, true, Language::English, "The help file cannot be opened."},
+    };
+    ASSERT_TRUE(QDir(program.path()).mkdir("Help.html"));
+    for (const auto& c : cases) {
+        const StringTable strings{c.language};
+        const QString path = c.page == Page::Shipped ? program.filePath(HelpFileName(c.language))
+                             : c.page == Page::Missing ? program.filePath("Gone.html")
+                                                       : program.filePath("Help.html");
+        ScriptedOpener opener(c.programFound);
+        const QString said = OpenHelpFile(path, opener, strings);
+        if (!c.message) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        } else {
+            EXPECT_EQ(said, QString::fromUtf8(c.message) + u'\n' + path);
+        }
+        // Only a page that is there goes to the desktop.
+        EXPECT_EQ(opener.opened, c.page == Page::Shipped ? QStringList(path) : QStringList());
     }
 }
 
