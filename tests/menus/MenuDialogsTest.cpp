@@ -31,10 +31,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace korvel::test {
 namespace {
@@ -79,6 +81,47 @@ TEST_F(HelpPages, OnePagePerLanguageInTheProgramFolder)
         EXPECT_TRUE(html.contains(r.lang));
         EXPECT_TRUE(html.contains(QString::fromUtf8(r.title)));
         EXPECT_TRUE(html.contains("Setdata"));
+    }
+}
+
+// A menu caption as the menu bar shows it, without its access key.
+QString shownCaption(const Strings& strings, int id)
+{
+    return strings.text(id).remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Menu and entry of every command the user reaches from the menu bar.
+constexpr std::pair<int, int> MenuCommands[] = {
+    {3, 34}, {3, 4}, {5, 6}, {5, 47}, {5, 36}, {5, 48}, {7, 8}, {7, 15}, {11, 12}, {11, 13}};
+
+TEST_F(HelpPages, EveryMenuCommandIsNamedAsTheMenuBarShowsIt)
+{
+    for (const auto& [language, separator] :
+         {std::pair{Language::English, " &gt; "}, std::pair{Language::Japanese, " ＞ "}}) {
+        const StringTable strings{language};
+        const QString html = readText(program.filePath(HelpFileName(language)));
+        for (const auto& [menu, entry] : MenuCommands) {
+            const QString term = "<dt>" + shownCaption(strings, menu) + QString::fromUtf8(separator)
+                                 + shownCaption(strings, entry) + "</dt>";
+            EXPECT_TRUE(html.contains(term)) << term.toStdString();
+        }
+        for (int saveLoadEntry : {9, 10})
+            EXPECT_TRUE(html.contains("<b>" + shownCaption(strings, saveLoadEntry) + "</b>"))
+                << saveLoadEntry;
+    }
+
+    const StringTable english{Language::English};
+    const QString readme = readText(QStringLiteral(MONITOR_SOURCE_DIR "/README.md"));
+    for (const auto& [menu, entry] : MenuCommands) {
+        const QString named = shownCaption(english, menu) + " > " + shownCaption(english, entry);
+        EXPECT_TRUE(readme.contains(named)) << named.toStdString();
     }
 }
 
