@@ -63,7 +63,7 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     entry_ = std::make_unique<SettingEntry>(model_, settings_, strings_, *this, *entryDialogs_);
     entryDialogs_->attach(*entry_);
     ConnectSettingEntry(*entry_, *page1_, *page2_, *page3_);
-    menus_ = std::make_unique<MainMenus>(*this, handlers_);
+    menus_ = std::make_unique<MainMenus>(*this);
     connect(menus_->mnuEnd(), &QAction::triggered, this, &MainDisp::mnuEnd_Click);
     connect(menus_->mnuCHname(), &QAction::triggered, this, &MainDisp::mnuCHname_Click);
     connect(menus_->mnuColor(), &QAction::triggered, this, &MainDisp::mnuColor_Click);
@@ -106,14 +106,15 @@ void MainDisp::buildStatusBar()
     messages_.setStatusLabels(panels_[0], panels_[1], panels_[2]);
 }
 
-void MainDisp::setHandlers(MainDispHandlers handlers)
+void MainDisp::setTimerHandler(MonitorTimer timer, std::function<void()> handler)
 {
-    handlers_ = std::move(handlers);
-    std::array<std::function<void()>, TimerCount> timers;
-    for (std::size_t i = 0; i < timers.size(); ++i)
-        if (handlers_.timers[i])
-            timers[i] = [this, i] { messages_.holdStatusPanelsDuring(handlers_.timers[i]); };
-    timers_->setHandlers(timers);
+    if (!handler) {
+        timers_->setHandler(timer, {});
+        return;
+    }
+    timers_->setHandler(timer, [this, handler = std::move(handler)] {
+        messages_.holdStatusPanelsDuring(handler);
+    });
 }
 
 void MainDisp::setSplash(OpuningDisp* splash)
@@ -353,8 +354,7 @@ void MainDisp::checkTimeoutMenuItem(int index)
 
 void MainDisp::showSerialSettingsDialog()
 {
-    if (handlers_.showSerialSettingsDialog)
-        handlers_.showSerialSettingsDialog();
+    emit serialSettingsDialogAsked();
 }
 
 void MainDisp::setProgressMaximum(int max)

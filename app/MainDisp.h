@@ -4,7 +4,6 @@
 // other parts do the work through the MonitorView it implements.
 #pragma once
 
-#include "app/MainDispHandlers.h"
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
 #include "display/DisplayState.h"
@@ -71,7 +70,11 @@ public:
     void mnuCHname_Click();
     void mnuColor_Click();
 
-    void setHandlers(MainDispHandlers handlers);
+    // What a timer runs on each tick, behind its re-entry guard; the status
+    // panels it writes show once it returns.
+    void setTimerHandler(MonitorTimer timer, std::function<void()> handler);
+    // The menu entries, for the parts that do their work to connect to.
+    MainMenus& menus() const { return *menus_; }
     // The splash while it exists; progress goes there.
     void setSplash(OpuningDisp* splash);
 
@@ -121,6 +124,10 @@ public:
     bool chartRunSaved() const override;
     void chartAutoRun() override;
 
+signals:
+    // No unit answered at the start: the serial-settings dialog is wanted.
+    void serialSettingsDialogAsked();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -138,7 +145,6 @@ private:
     ProgramFolder folder_;
     EndRoutine endAtOnce_;
     STDCommPtr comm_;
-    MainDispHandlers handlers_;
     QPointer<OpuningDisp> splash_;
 
     QTabWidget* sstab1_;

@@ -6,7 +6,6 @@
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <utility>
 
 namespace korvel {
 
@@ -34,7 +33,7 @@ QMenu* namedMenu(QWidget* parent, const char* name)
 
 } // namespace
 
-MainMenus::MainMenus(QMainWindow& window, const MainDispHandlers& handlers) : handlers_(handlers)
+MainMenus::MainMenus(QMainWindow& window)
 {
     QWidget* parent = &window;
     QMenuBar* bar = window.menuBar();
@@ -56,10 +55,6 @@ MainMenus::MainMenus(QMainWindow& window, const MainDispHandlers& handlers) : ha
         item->setObjectName(arrayName("mnuTime1", i));
         item->setCheckable(true);
         group->addAction(item);
-        QObject::connect(item, &QAction::triggered, parent, [this, i] {
-            if (handlers_.mnuTime1_Click)
-                handlers_.mnuTime1_Click(i);
-        });
         mnuTime1_[std::size_t(i)] = item;
     }
 
@@ -78,24 +73,6 @@ MainMenus::MainMenus(QMainWindow& window, const MainDispHandlers& handlers) : ha
 
     for (QMenu* menu : {mnuFile_, mnuSetting_, mnuUser_, numhelp_})
         bar->addMenu(menu);
-
-    using Handler = std::function<void()> MainDispHandlers::*;
-    const std::pair<QAction*, Handler> forwarded[] = {
-        {numhyst_, &MainDispHandlers::numhyst_Click},
-        {mnuFilePrint_, &MainDispHandlers::mnuFilePrint_Click},
-        {mnuClear_, &MainDispHandlers::mnuClear_Click},
-        {mnuSave_CH_, &MainDispHandlers::mnuSave_CH_Click},
-        {mnuSave_ALL_, &MainDispHandlers::mnuSave_ALL_Click},
-        {numhelp2_, &MainDispHandlers::numhelp2_Click},
-        {numabout_, &MainDispHandlers::numabout_Click},
-    };
-    for (const auto& entry : forwarded) {
-        const Handler handler = entry.second;
-        QObject::connect(entry.first, &QAction::triggered, parent, [this, handler] {
-            if (handlers_.*handler)
-                (handlers_.*handler)();
-        });
-    }
 }
 
 void MainMenus::setCaptions(const Strings& strings)

@@ -1,9 +1,7 @@
 // The main window's menu bar: File, Setting (with the time-out menu), User
-// and Help. The entries that the window's handlers run read them at each
-// click; End, Channel name and Alarm colour are the window's own.
+// and Help. It builds and captions the entries; whoever does an entry's work
+// connects to its triggered signal.
 #pragma once
-
-#include "app/MainDispHandlers.h"
 
 #include <array>
 
@@ -20,7 +18,7 @@ inline constexpr int TimeoutMenuItems = 14;
 class MainMenus {
 public:
     // Builds the menus into the window's menu bar.
-    MainMenus(QMainWindow& window, const MainDispHandlers& handlers);
+    explicit MainMenus(QMainWindow& window);
 
     void setCaptions(const Strings& strings);
     // mnuTime1(index), or null outside 0..13.
@@ -28,13 +26,18 @@ public:
     // Ticks mnuTime1(index); the others of the radio group clear.
     void checkTimeoutMenuItem(int index);
 
+    QAction* mnuFilePrint() const { return mnuFilePrint_; }
     QAction* mnuEnd() const { return mnuEnd_; }
     QAction* mnuCHname() const { return mnuCHname_; }
     QAction* mnuColor() const { return mnuColor_; }
     QAction* mnuClear() const { return mnuClear_; }
+    QAction* mnuSave_CH() const { return mnuSave_CH_; }
+    QAction* mnuSave_ALL() const { return mnuSave_ALL_; }
+    QAction* numhyst() const { return numhyst_; }
+    QAction* numhelp2() const { return numhelp2_; }
+    QAction* numabout() const { return numabout_; }
 
 private:
-    const MainDispHandlers& handlers_;
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuSetting_ = nullptr;
     QMenu* mnuTime_ = nullptr;

@@ -3,6 +3,8 @@
 #include "core/poll/PortSetup.h"
 #include "core/ui/GuardedTimer.h"
 
+#include <utility>
+
 namespace korvel {
 
 namespace {
@@ -36,10 +38,9 @@ MainTimers::MainTimers(QObject* parent)
     }
 }
 
-void MainTimers::setHandlers(const std::array<std::function<void()>, TimerCount>& handlers)
+void MainTimers::setHandler(MonitorTimer t, std::function<void()> handler)
 {
-    for (int i = 0; i < TimerCount; ++i)
-        timers_[std::size_t(i)]->setHandler(handlers[std::size_t(i)]);
+    timer(t)->setHandler(std::move(handler));
 }
 
 void MainTimers::enableAsLoaded()

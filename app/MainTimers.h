@@ -3,10 +3,10 @@
 // handler behind a re-entry guard.
 #pragma once
 
-#include "app/MainDispHandlers.h"
 #include "core/MonitorView.h"
 
 #include <array>
+#include <functional>
 
 class QObject;
 
@@ -14,12 +14,15 @@ namespace korvel {
 
 class GuardedTimer;
 
+inline constexpr int TimerCount = 7;
+
 class MainTimers {
 public:
     // The timers become children of `parent`, stopped.
     explicit MainTimers(QObject* parent);
 
-    void setHandlers(const std::array<std::function<void()>, TimerCount>& handlers);
+    // What the timer runs on each tick; none: the tick does nothing.
+    void setHandler(MonitorTimer timer, std::function<void()> handler);
     // Each timer on or off as the window's load leaves it.
     void enableAsLoaded();
     void setEnabled(MonitorTimer timer, bool on);

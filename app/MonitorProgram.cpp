@@ -10,6 +10,7 @@
 #include "core/poll/Sequencer.h"
 #include "core/text/WriteFailureText.h"
 #include "app/MainDisp.h"
+#include "app/MainMenus.h"
 #include "core/ui/OpuningDisp.h"
 #include "core/ui/SubDisp_About.h"
 #include "core/ui/SubDisp_History.h"
@@ -24,10 +25,8 @@
 #include "transfer/ui/SubDisp_AllSaveLoad.h"
 #include "transfer/ui/SubDisp_SaveLoad.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -147,27 +146,8 @@ void MonitorProgram::loadMainWindow()
         std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
     recovery_ = std::make_unique<Recovery>(*ctx_, sequencer_.get());
     buildMenuCommands();
-
-    MainDispHandlers handlers;
-    handlers.timers[0] = [this] { sequencer_->Timer1_Timer(); };
-    handlers.timers[1] = [this] { main_->logging().Timer2_Timer(); };
-    handlers.timers[3] = [this] { main_->logging().Timer4_Timer(); };
-    handlers.timers[2] = [this] { sequencer_->Timer3_Timer(); };
-    handlers.timers[4] = [this] { sequencer_->Timer5_Timer(); };
-    handlers.timers[5] = [this] { recovery_->Timer6_Timer(); };
-    handlers.mnuTime1_Click = [this](int index) { port_->mnuTime1_Click(index); };
-    handlers.numhyst_Click = [this] { numhyst_Click(history_, strings_, main_.get()); };
-    handlers.showSerialSettingsDialog = [this] { showSerialSettingsAgain(); };
-    handlers.timers[6] = [this] { printer_->Timer7_Timer(); };
-    handlers.mnuFilePrint_Click = [this] { printer_->mnuFilePrint_Click(); };
-    handlers.mnuClear_Click = [this] {
-        dataClear_->mnuClear_Click(main_->oneChannelPage()->Cmb_VKDNo->currentIndex());
-    };
-    handlers.mnuSave_CH_Click = [this] { mnuSave_CH_Click(); };
-    handlers.mnuSave_ALL_Click = [this] { mnuSave_ALL_Click(); };
-    handlers.numhelp2_Click = [this] { numhelp2_Click(); };
-    handlers.numabout_Click = [this] { numabout_Click(); };
-    main_->setHandlers(std::move(handlers));
+    connectTimers();
+    connectMenus();
 }
 
 void MonitorProgram::buildMenuCommands()
@@ -177,6 +157,39 @@ void MonitorProgram::buildMenuCommands()
                                                     folder_.filePath(QStringLiteral("Setdata")));
     printer_ = std::make_unique<WindowPrinter>(*main_, *main_, strings_,
                                                WindowPrinter::dialogs(main_.get(), strings_));
+}
+
+void MonitorProgram::connectTimers()
+{
+    MainDisp& w = *main_;
+    w.setTimerHandler(MonitorTimer::Timer1, [s = sequencer_.get()] { s->Timer1_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer2, [l = &w.logging()] { l->Timer2_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer3, [s = sequencer_.get()] { s->Timer3_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer4, [l = &w.logging()] { l->Timer4_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer5, [s = sequencer_.get()] { s->Timer5_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer6, [r = recovery_.get()] { r->Timer6_Timer(); });
+    w.setTimerHandler(MonitorTimer::Timer7, [p = printer_.get()] { p->Timer7_Timer(); });
+}
+
+void MonitorProgram::connectMenus()
+{
+    MainDisp* w = main_.get();
+    const MainMenus& menus = w->menus();
+    for (int i = 0; i < TimeoutMenuItems; ++i)
+        QObject::connect(menus.timeoutMenuItem(i), &QAction::triggered, w,
+                         [port = port_.get(), i] { port->mnuTime1_Click(i); });
+    QObject::connect(menus.mnuFilePrint(), &QAction::triggered, w,
+                     [p = printer_.get()] { p->mnuFilePrint_Click(); });
+    QObject::connect(menus.mnuClear(), &QAction::triggered, w, [this] {
+        dataClear_->mnuClear_Click(main_->oneChannelPage()->Cmb_VKDNo->currentIndex());
+    });
+    QObject::connect(menus.mnuSave_CH(), &QAction::triggered, w, [this] { mnuSave_CH_Click(); });
+    QObject::connect(menus.mnuSave_ALL(), &QAction::triggered, w, [this] { mnuSave_ALL_Click(); });
+    QObject::connect(menus.numhyst(), &QAction::triggered, w,
+                     [this] { numhyst_Click(history_, strings_, main_.get()); });
+    QObject::connect(menus.numhelp2(), &QAction::triggered, w, [this] { numhelp2_Click(); });
+    QObject::connect(menus.numabout(), &QAction::triggered, w, [this] { numabout_Click(); });
+    QObject::connect(w, &MainDisp::serialSettingsDialogAsked, w, [this] { showSerialSettingsAgain(); });
 }
 
 void MonitorProgram::mnuSave_CH_Click()
@@ -196,9 +209,10 @@ void MonitorProgram::mnuSave_ALL_Click()
 // The help pages of the running language, in the desktop's browser.
 void MonitorProgram::numhelp2_Click()
 {
-    const QString path = folder_.filePath(HelpFileName(strings_.language()));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        messages_.messageBox(strings_.text(924_sid) + QStringLiteral("\n") + path);
+    const QString message =
+        OpenHelpFile(folder_.filePath(HelpFileName(strings_.language())), opener_, strings_);
+    if (!message.isEmpty())
+        messages_.messageBox(message);
 }
 
 void MonitorProgram::numabout_Click()

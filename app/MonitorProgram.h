@@ -10,6 +10,7 @@
 #include "core/settings/SerialSettings.h"
 #include "core/program/StartProcedure.h"
 #include "core/setup/UnitSetup.h"
+#include "core/ui/DesktopFileOpener.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
 
@@ -54,15 +55,15 @@ public:
     void communicate() override;
 
     DataModel& model() { return *model_; }
-    PollState& poll() { return *poll_; }
-    AlarmHistory& history() { return history_; }
     MainDisp* mainWindow() const { return main_.get(); }
     OpuningDisp* splash() const { return splash_; }
-    Sequencer* sequencer() const { return sequencer_.get(); }
 
 private:
     void showSerialSettingsAgain();
     void buildMenuCommands();
+    // Each timer and menu entry to the part that does its work.
+    void connectTimers();
+    void connectMenus();
     void mnuSave_CH_Click();
     void mnuSave_ALL_Click();
     void numhelp2_Click();
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<DataModel> model_;
     std::unique_ptr<PollState> poll_;
     MessageView messages_;
+    DesktopFileOpener opener_;
     AlarmHistory history_;
     AlarmEdgeDetector alarms_;
     SerialChoice choice_;

@@ -221,12 +221,10 @@ Polling pollWithPage(int page, double seconds)
     Reread reread(ctx);
     Sequencer seq(ctx, port, startup, reread, nullptr);
     long steps = 0;
-    MainDispHandlers handlers;
-    handlers.timers[0] = [&] {
+    window.setTimerHandler(MonitorTimer::Timer1, [&] {
         seq.Timer1_Timer();
         ++steps;
-    };
-    window.setHandlers(handlers);
+    });
     window.SSTab1()->setCurrentIndex(page);
     window.show();
     port.communicate();

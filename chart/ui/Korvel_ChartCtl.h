@@ -3,6 +3,8 @@
 // per recording cycle, shows their values in its legend, lets the user pick
 // units, pens and colours, and keeps its settings in VKDCHART1.DAT. The rest
 // of the program reaches it through the members below, by their names.
+// Its code is split by section: Korvel_ChartCtl.cpp builds, loads and writes
+// the settings file; _Scales, _Properties, _Run and _Pens hold the rest.
 #pragma once
 
 #include "chart/ChartPlot.h"

@@ -422,9 +422,9 @@ TEST_F(MainDispTest, TheTimeoutMenuIsOneRadioGroupThatForwardsItsChoice)
     MonitorContext ctx{*model, poll, window->VKD100Com(), settings, strings, *window, history, alarms};
     SerialChoice choice;
     PortSetup port(ctx, choice);
-    MainDispHandlers handlers;
-    handlers.mnuTime1_Click = [&](int index) { port.mnuTime1_Click(index); };
-    window->setHandlers(handlers);
+    for (int i = 0; i < 14; ++i)
+        QObject::connect(window->timeoutMenuItem(i), &QAction::triggered, window.get(),
+                         [&port, i] { port.mnuTime1_Click(i); });
 
     const char* captions[] = {"100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)",
                               "500 msec(&T)", "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)",
@@ -497,9 +497,7 @@ TEST_F(MainDispTest, TimersRunAsTheLogicSwitchesThem)
     EXPECT_EQ(timer1->timerType(), Qt::PreciseTimer);
 
     int ticks = 0;
-    MainDispHandlers handlers;
-    handlers.timers[5] = [&] { ++ticks; };
-    window->setHandlers(handlers);
+    window->setTimerHandler(MonitorTimer::Timer6, [&] { ++ticks; });
     window->setTimerInterval(MonitorTimer::Timer6, 10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
 }

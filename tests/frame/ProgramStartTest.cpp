@@ -13,6 +13,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,70 @@ TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWi
     EXPECT_EQ(file.value("TQV-VKD01M_R103/LogName 1").toString(), "0");
     EXPECT_FALSE(file.contains("TQV-VKD01M_R103/LogName 2"));
     EXPECT_EQ(file.value("TQV-VKD01M_R103/Check2").toString(), "1");
+}
+
+TEST_F(ProgramStartTest, EachMenuCommandReachesThePartThatDoesItsWork)
+{
+    ModalDriver driver;
+    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
+    program_->start();
+    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    MainDisp* window = program_->mainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
+
+    const auto close = [](QWidget* d) { d->close(); };
+    const struct {
+        const char* menu;
+        const char* window;
+        ModalDriver::Action action;
+    } commands[] = {
+        {"mnuFilePrint", "prnselect", [](QWidget* d) { ModalDriver::click(d, "prnCancel"); }},
+        {"mnuCHname", "SubDisp_Chname", close},
+        {"mnuColor", "SubDisp_Alarm", close},
+        {"mnuSave_CH", "SubDisp_SaveLoad", close},
+        {"mnuSave_ALL", "SubDisp_AllSaveLoad", close},
+        {"numhyst", "SubDisp_History", close},
+        {"numabout", "SubDisp_About", close},
+    };
+    for (const auto& c : commands) {
+        ModalDriver opened;
+        opened.then(c.window, c.action);
+        window->findChild<QAction*>(c.menu)->trigger();
+        EXPECT_TRUE(opened.finished()) << c.menu << ": " << opened.seen().join(", ").toStdString();
+        EXPECT_EQ(opened.seen(), QStringList(c.window)) << c.menu;
+    }
+
+    window->findChild<QAction*>("mnuTime1_3")->trigger();
+    EXPECT_EQ(settings.get(SettingsSection, "Time_Count", ""), "3");
+    EXPECT_TRUE(window->timeoutMenuItem(3)->isChecked());
+}
+
+TEST_F(ProgramStartTest, HelpOnADesktopWithoutALauncherSaysSoAndNamesThePage)
+{
+    ModalDriver driver;
+    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
+    program_->start();
+    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    MainDisp* window = program_->mainWindow();
+    ASSERT_NE(window, nullptr);
+
+    // No xdg-open, nor any browser, on the search path.
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    ModalDriver help;
+    help.thenAnswer(QMessageBox::Ok);
+    window->findChild<QAction*>("numhelp2")->trigger();
+    qputenv("PATH", path);
+
+    ASSERT_TRUE(help.finished());
+    ASSERT_EQ(help.boxes().size(), 1);
+    const QString page = program.filePath("TQV-VKD01M_E.html");
+    ASSERT_TRUE(QFileInfo(page).isFile());
+    EXPECT_EQ(help.boxes()[0].text.toStdString(),
+              ("No program was found to open the help file. Open this file in a web browser:\n" + page)
+                  .toStdString());
 }
 
 TEST_F(ProgramStartTest, WhileNoUnitAnswersTheSerialDialogComesBackUntilDemonstrationIsChosen)

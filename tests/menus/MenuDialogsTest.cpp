@@ -3,6 +3,7 @@
 #include "RecordingHistory.h"
 
 #include "core/DataModel.h"
+#include "core/program/FileOpener.h"
 #include "core/program/HelpFile.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
@@ -26,13 +27,16 @@
 #include <korvel/KorvelComm10.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace korvel::test {
 namespace {
@@ -77,6 +81,98 @@ TEST_F(HelpPages, OnePagePerLanguageInTheProgramFolder)
         EXPECT_TRUE(html.contains(r.lang));
         EXPECT_TRUE(html.contains(QString::fromUtf8(r.title)));
         EXPECT_TRUE(html.contains("Setdata"));
+    }
+}
+
+// A menu caption as the menu bar shows it, without its access key.
+QString shownCaption(const Strings& strings, int id)
+{
+    return strings.text(id).remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Menu and entry of every command the user reaches from the menu bar.
+constexpr std::pair<int, int> MenuCommands[] = {
+    {3, 34}, {3, 4}, {5, 6}, {5, 47}, {5, 36}, {5, 48}, {7, 8}, {7, 15}, {11, 12}, {11, 13}};
+
+TEST_F(HelpPages, EveryMenuCommandIsNamedAsTheMenuBarShowsIt)
+{
+    for (const auto& [language, separator] :
+         {std::pair{Language::English, " &gt; "}, std::pair{Language::Japanese, " ＞ "}}) {
+        const StringTable strings{language};
+        const QString html = readText(program.filePath(HelpFileName(language)));
+        for (const auto& [menu, entry] : MenuCommands) {
+            const QString term = "<dt>" + shownCaption(strings, menu) + QString::fromUtf8(separator)
+                                 + shownCaption(strings, entry) + "</dt>";
+            EXPECT_TRUE(html.contains(term)) << term.toStdString();
+        }
+        for (int saveLoadEntry : {9, 10})
+            EXPECT_TRUE(html.contains("<b>" + shownCaption(strings, saveLoadEntry) + "</b>"))
+                << saveLoadEntry;
+    }
+
+    const StringTable english{Language::English};
+    const QString readme = readText(QStringLiteral(MONITOR_SOURCE_DIR "/README.md"));
+    for (const auto& [menu, entry] : MenuCommands) {
+        const QString named = shownCaption(english, menu) + " > " + shownCaption(english, entry);
+        EXPECT_TRUE(readme.contains(named)) << named.toStdString();
+    }
+}
+
+// Stands in for the desktop: answers as told and records what it was given.
+class ScriptedOpener : public FileOpener {
+public:
+    explicit ScriptedOpener(bool found) : found_(found) {}
+    bool openFile(const QString& path) override
+    {
+        opened.append(path);
+        return found_;
+    }
+    QStringList opened;
+
+private:
+    bool found_;
+};
+
+TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
+{
+    enum class Page { Shipped, Missing, Folder };
+    const struct {
+        Page page;
+        bool programFound;
+        Language language;
+        const char* message; // before "\n" and the path; null: nothing said
+    } cases[] = {
+        {Page::Shipped, true, Language::English, nullptr},
+        {Page::Shipped, false, Language::English,
+         "No program was found to open the help file. Open this file in a web browser:"},
+        {Page::Shipped, false, Language::Japanese,
+         "ヘルプファイルを開くプログラムが見つかりません。次のファイルをWebブラウザで開いてください。"},
+        {Page::Missing, true, Language::English, "The help file cannot be opened."},
+        {Page::Missing, true, Language::Japanese, "ヘルプファイルを開けません。"},
+        {Page::Folder, true, Language::English, "The help file cannot be opened."},
+    };
+    ASSERT_TRUE(QDir(program.path()).mkdir("Help.html"));
+    for (const auto& c : cases) {
+        const StringTable strings{c.language};
+        const QString path = c.page == Page::Shipped ? program.filePath(HelpFileName(c.language))
+                             : c.page == Page::Missing ? program.filePath("Gone.html")
+                                                       : program.filePath("Help.html");
+        ScriptedOpener opener(c.programFound);
+        const QString said = OpenHelpFile(path, opener, strings);
+        if (!c.message) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        } else {
+            EXPECT_EQ(said, QString::fromUtf8(c.message) + u'\n' + path);
+        }
+        // Only a page that is there goes to the desktop.
+        EXPECT_EQ(opener.opened, c.page == Page::Shipped ? QStringList(path) : QStringList());
     }
 }
 
