@@ -27,7 +27,6 @@ QString fullKey(const QString& section, const QString& key)
 struct IniContents {
     QMap<QString, QVariant> values; // by full key
     IniSections texts;              // the same as text
-    bool whole = true;              // read without a format error
 };
 
 IniContents readContents(const QString& path, const QByteArray& bytes)
@@ -49,7 +48,6 @@ IniContents readContents(const QString& path, const QByteArray& bytes)
         contents.texts[slash < 0 ? QString() : name.left(slash)][name.mid(slash + 1)] =
             list ? QString::fromUtf8(raw.value(name)) : value.toString();
     }
-    contents.whole = file.status() == QSettings::NoError;
     return contents;
 }
 
@@ -67,6 +65,23 @@ std::optional<QByteArray> fileBytes(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+// Whether QSettings reads the file without a format error and with the
+// values expected, key by key in the order of both.
+bool readsAs(const QString& path, const QMap<QString, QVariant>& expected)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    const QStringList keys = file.allKeys(); // sorted
+    if (file.status() != QSettings::NoError || keys.size() != expected.size())
+        return false;
+    auto value = expected.cbegin();
+    for (const QString& key : keys) {
+        if (key != value.key() || file.value(key) != value.value())
+            return false;
+        ++value;
+    }
+    return true;
 }
 
 } // namespace
@@ -139,22 +154,20 @@ void IniSettingsStore::write()
             expected.insert(fullKey(section.key(), key.key()), key.value());
     }
     const QByteArray bytes = IniTextWithChanges(*now, changed_);
-    IniContents written;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // A line QSettings could not read stays as it stood, and so does the
     // format error: such a file is not written over.
     const WriteResult result = WriteWholeFile(path_, bytes, [&](const QString& newFile) {
-        written = readContents(newFile, bytes);
-        return written.whole && written.values == expected ? FileStatus::Ok : FileStatus::Unreadable;
+        return readsAs(newFile, expected) ? FileStatus::Ok : FileStatus::Unreadable;
     });
     if (!result.ok()) {
         if (failed_)
             failed_(result.status);
         return;
     }
+    // What the file holds now, as it was read back; sections_ has it as text.
     onDisk_ = bytes;
-    values_ = std::move(written.values);
-    sections_ = std::move(written.texts);
+    values_ = std::move(expected);
     changed_.clear();
 }
 
