@@ -9,6 +9,7 @@ enum class FileStatus {
     PermissionDenied, // held, read-only or not ours
     Unrepresentable,  // a character the code page (or the file's form) cannot hold; nothing written
     NoSpace,          // disk full; an append is rolled back to its old end
+    Unreadable,       // the old file cannot be read in full, so a whole-file write leaves it
     Failed,           // any other failure
 };
 

@@ -1,7 +1,13 @@
 #include "core/WholeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace korvel {
 
@@ -22,7 +28,7 @@ FileStatus statusOf(QFileDevice::FileError error)
 // Qt does not tell why an open was refused: a missing folder, and an old
 // file or a folder that the program may not write (a disk that takes no
 // writes among them), are the causes it can see.
-FileStatus openStatusOf(const QSaveFile& file, const QString& path)
+FileStatus openStatusOf(const QFileDevice& file, const QString& path)
 {
     const QFileInfo old(path);
     const QFileInfo folder(old.absolutePath());
@@ -31,6 +37,27 @@ FileStatus openStatusOf(const QSaveFile& file, const QString& path)
     if ((old.exists() && !old.isWritable()) || !folder.isWritable())
         return FileStatus::PermissionDenied;
     return statusOf(file.error());
+}
+
+FileStatus writeStatusOf(const QFileDevice& file)
+{
+    return file.error() == QFileDevice::PermissionsError ? FileStatus::PermissionDenied : FileStatus::NoSpace;
+}
+
+FileStatus statusOfErrno(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileStatus::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileStatus::NoSpace;
+    default:
+        return FileStatus::Failed;
+    }
 }
 
 } // namespace
@@ -45,15 +72,40 @@ WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes)
     // A full disk may take part of the bytes without an error, and commit()
     // can succeed after a failed flush: the size on the disk is checked first.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const FileStatus status = file.error() == QFileDevice::PermissionsError
-                                      ? FileStatus::PermissionDenied
-                                      : FileStatus::NoSpace;
+        const FileStatus status = writeStatusOf(file);
         const QString error = file.errorString();
         file.cancelWriting();
         return {status, error};
     }
     if (!file.commit())
         return {statusOf(file.error()), file.errorString()};
+    return {FileStatus::Ok, {}};
+}
+
+// QSaveFile's temporary file has no name to read it by: this one has.
+WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const WholeFileCheck& check)
+{
+    const QFileInfo link(path);
+    const QFileInfo old(link.isSymLink() && link.exists() ? link.canonicalFilePath() : path);
+    if (old.exists() && !old.isWritable())
+        return {FileStatus::PermissionDenied, QStringLiteral("%1 is read-only").arg(old.filePath())};
+    QTemporaryFile file(old.dir().filePath(u'.' + old.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open())
+        return {openStatusOf(file, old.filePath()), file.errorString()};
+    // A full disk may take part of the bytes without an error: the size on
+    // the disk is checked, after they reached it.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size())
+        return {writeStatusOf(file), file.errorString()};
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        return {statusOfErrno(errno), qt_error_string(errno)};
+    if (old.exists())
+        file.setPermissions(old.permissions());
+    if (const FileStatus checked = check(file.fileName()); checked != FileStatus::Ok)
+        return {checked, QStringLiteral("%1 does not read back as written").arg(file.fileName())};
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(old.filePath()).constData())
+        != 0)
+        return {statusOfErrno(errno), qt_error_string(errno)};
+    file.setAutoRemove(false);
     return {FileStatus::Ok, {}};
 }
 

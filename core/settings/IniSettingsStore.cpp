@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace korvel {
@@ -17,36 +18,79 @@ namespace {
 const QString Organisation = QStringLiteral("KORVEL MORWENT");
 const QString Application = QStringLiteral("TQV-VKD01M_R103");
 
-// Every value of the file as text, by section and key, as QSettings reads it.
-IniSections readFile(const QString& path)
+QString fullKey(const QString& section, const QString& key)
 {
-    IniSections sections;
-    const QSettings file(path, QSettings::IniFormat);
-    for (const QString& name : file.allKeys()) {
-        const qsizetype slash = name.indexOf(u'/');
-        const QString section = slash < 0 ? QString() : name.left(slash);
-        const QVariant value = file.value(name);
-        // A hand-edited value with unquoted commas reads back as a list.
-        sections[section][name.mid(slash + 1)] = value.typeId() == QMetaType::QStringList
-                                                     ? value.toStringList().join(QStringLiteral(", "))
-                                                     : value.toString();
-    }
-    return sections;
+    return section.isEmpty() ? key : section + u'/' + key;
 }
 
-QByteArray fileBytes(const QString& path)
+// What QSettings reads in a file.
+struct IniContents {
+    QMap<QString, QVariant> values; // by full key
+    IniSections texts;              // the same as text
+};
+
+IniContents readContents(const QString& path, const QByteArray& bytes)
 {
+    IniContents contents;
+    if (bytes.isEmpty())
+        return contents;
+    const QSettings file(path, QSettings::IniFormat);
+    QHash<QString, QByteArray> raw;
+    for (const QString& name : file.allKeys()) {
+        const QVariant value = file.value(name);
+        contents.values.insert(name, value);
+        // A hand-edited value with unquoted commas reads as a list; its
+        // text is the one that stands in the file.
+        const bool list = value.typeId() == QMetaType::QStringList;
+        if (list && raw.isEmpty())
+            raw = IniRawValues(bytes);
+        const qsizetype slash = name.indexOf(u'/');
+        contents.texts[slash < 0 ? QString() : name.left(slash)][name.mid(slash + 1)] =
+            list ? QString::fromUtf8(raw.value(name)) : value.toString();
+    }
+    return contents;
+}
+
+// The file's bytes, empty when there is no file; nothing when there is one
+// that cannot be read: not permitted, or not a regular file (never opened).
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Whether QSettings reads the file without a format error and with the
+// values expected, key by key in the order of both.
+bool readsAs(const QString& path, const QMap<QString, QVariant>& expected)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    const QStringList keys = file.allKeys(); // sorted
+    if (file.status() != QSettings::NoError || keys.size() != expected.size())
+        return false;
+    auto value = expected.cbegin();
+    for (const QString& key : keys) {
+        if (key != value.key() || file.value(key) != value.value())
+            return false;
+        ++value;
+    }
+    return true;
 }
 
 } // namespace
 
 IniSettingsStore::IniSettingsStore() : IniSettingsStore(defaultFilePath()) {}
 
-IniSettingsStore::IniSettingsStore(const QString& filePath)
-    : path_(QFileInfo(filePath).absoluteFilePath()), onDisk_(fileBytes(path_)), sections_(readFile(path_))
+IniSettingsStore::IniSettingsStore(const QString& filePath) : path_(QFileInfo(filePath).absoluteFilePath())
 {
+    read(fileBytes(path_).value_or(QByteArray()));
 }
 
 QString IniSettingsStore::get(const QString& section, const QString& key, const QString& def) const
@@ -81,24 +125,50 @@ void IniSettingsStore::setWriteFailureHandler(WriteFailureHandler handler)
     failed_ = std::move(handler);
 }
 
+// The file's values, with the changes not yet written over them.
+void IniSettingsStore::read(const QByteArray& bytes)
+{
+    IniContents contents = readContents(path_, bytes);
+    onDisk_ = bytes;
+    values_ = std::move(contents.values);
+    sections_ = std::move(contents.texts);
+    for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
+        for (auto key = section->cbegin(); key != section->cend(); ++key)
+            sections_[section.key()][key.key()] = key.value();
+    }
+}
+
 void IniSettingsStore::write()
 {
-    if (fileBytes(path_) != onDisk_) {
-        sections_ = readFile(path_);
-        for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
-            for (auto key = section->cbegin(); key != section->cend(); ++key)
-                sections_[section.key()][key.key()] = key.value();
-        }
+    const std::optional<QByteArray> now = fileBytes(path_);
+    if (!now) {
+        if (failed_)
+            failed_(FileStatus::Unreadable);
+        return;
     }
-    const QByteArray bytes = IniFileBytes(sections_);
+    if (*now != onDisk_)
+        read(*now);
+    QMap<QString, QVariant> expected = values_;
+    for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
+        for (auto key = section->cbegin(); key != section->cend(); ++key)
+            expected.insert(fullKey(section.key(), key.key()), key.value());
+    }
+    const QByteArray bytes = IniTextWithChanges(*now, changed_);
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    const WriteResult written = WriteWholeFile(path_, bytes);
-    if (written.ok()) {
-        onDisk_ = bytes;
-        changed_.clear();
-    } else if (failed_) {
-        failed_(written.status);
+    // A line QSettings could not read stays as it stood, and so does the
+    // format error: such a file is not written over.
+    const WriteResult result = WriteWholeFile(path_, bytes, [&](const QString& newFile) {
+        return readsAs(newFile, expected) ? FileStatus::Ok : FileStatus::Unreadable;
+    });
+    if (!result.ok()) {
+        if (failed_)
+            failed_(result.status);
+        return;
     }
+    // What the file holds now, as it was read back; sections_ has it as text.
+    onDisk_ = bytes;
+    values_ = std::move(expected);
+    changed_.clear();
 }
 
 // QSettings resolves the user folder only once per process; the path is built

@@ -4,15 +4,25 @@
 // ("[TQV-VKD01M_R103]", "[Ports]"); keys may hold blanks, which the file
 // escapes ("LogName 3" is stored as LogName%203).
 //
-// The store keeps the file's values and replaces the file as a whole on each
-// write (core/WholeFile.h). When another program (or a hand) changed the file
-// meanwhile, its keys stay and this store's changes go over them. A write
-// that fails, on a full disk above all, leaves the file as it was and is
-// reported; the changes wait for the next write.
+// A write changes the lines of the keys this store set and adds the ones
+// that are new; every other byte of the file stays, so the values of other
+// QSettings programs keep their types and hand edits keep their form. The
+// file is replaced as a whole (core/WholeFile.h), and only after the new one
+// reads back through QSettings without a format error and with every key as
+// expected. When another program (or a hand) changed the file meanwhile,
+// its keys stay and this store's changes go over them. A write that fails
+// is reported and leaves the file as it was; the changes wait for the next
+// write. A file that cannot be read in full (no permission, or a line that
+// QSettings cannot read) is not written over.
+//
+// A value that QSettings reads as a list (a hand-edited path with a comma)
+// reads here as the text that stands in the file.
 #pragma once
 
 #include "core/settings/IniText.h"
 #include "core/Services.h"
+
+#include <QVariant>
 
 namespace korvel {
 
@@ -35,12 +45,14 @@ public:
     static QString defaultFilePath();
 
 private:
+    void read(const QByteArray& bytes);
     void write();
 
     QString path_;
-    QByteArray onDisk_; // the file as this store last read or wrote it
-    IniSections sections_;
-    IniSections changed_; // set since the last write that reached the file
+    QByteArray onDisk_;              // the file as this store last read or wrote it
+    QMap<QString, QVariant> values_; // its keys as QSettings read them
+    IniSections sections_;           // its values as text, with the changes
+    IniSections changed_;            // set since the last write that reached the file
     int burstDepth_ = 0;
     WriteFailureHandler failed_;
 };

@@ -1,5 +1,10 @@
 #include "core/settings/IniText.h"
 
+#include <QList>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
 #include <utility>
 
 namespace korvel {
@@ -79,6 +84,146 @@ void appendText(QByteArray& out, QString text)
     out += escaped.toUtf8();
 }
 
+QString fullKey(const QString& section, const QString& key)
+{
+    return section.isEmpty() ? key : section + u'/' + key;
+}
+
+// A key or section name as QSettings reads it: %XX and %UXXXX stand for
+// their characters, '\\' for '/'.
+QString unescapedKey(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QString key;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == u'\\') {
+            key += u'/';
+            ++i;
+            continue;
+        }
+        if (c != u'%' || i == text.size() - 1) {
+            key += c;
+            ++i;
+            continue;
+        }
+        const bool wide = text[i + 1] == u'U';
+        const qsizetype first = i + (wide ? 2 : 1);
+        const qsizetype digits = wide ? 4 : 2;
+        bool ok = first + digits <= text.size();
+        const int code = ok ? QStringView(text).sliced(first, digits).toInt(&ok, 16) : 0;
+        if (!ok) {
+            key += u'%';
+            ++i;
+            continue;
+        }
+        key += QChar(char16_t(code));
+        i = first + digits;
+    }
+    return key;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// One line as QSettings reads lines.
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;     // at the line end or the comment that closes it
+    qsizetype equals = -1; // the first '=' outside quotes
+};
+
+// The line that starts at or after `pos`, which moves past it; false at the
+// end of the text. Blanks, empty lines and comment lines come before it.
+bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
+{
+    const qsizetype size = text.size();
+    qsizetype i = pos;
+    for (;;) {
+        while (i < size && isBlank(text[i]))
+            ++i;
+        if (i == size || text[i] != ';')
+            break;
+        while (i < size && !isLineEnd(text[i]))
+            ++i;
+    }
+    line = {i, i, -1};
+    bool quoted = false;
+    while (i < size) {
+        const char c = text[i];
+        if (!quoted && (isLineEnd(c) || c == ';'))
+            break;
+        if (c == '=' && !quoted && line.equals < 0) {
+            line.equals = i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '\\' && i + 1 < size) {
+            // The escaped character goes with it; an escaped line end may
+            // be a pair.
+            ++i;
+            if (i + 1 < size && isLineEnd(text[i]) && isLineEnd(text[i + 1]) && text[i] != text[i + 1])
+                ++i;
+        }
+        ++i;
+    }
+    line.end = i;
+    pos = i;
+    return line.end > line.start;
+}
+
+struct KeyLine {
+    QString key; // as QSettings names it
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+};
+
+struct Layout {
+    QList<KeyLine> keys;
+    QHash<QString, qsizetype> sectionEnds; // section -> end of its last line
+};
+
+Layout layoutOf(const QByteArray& text)
+{
+    Layout layout;
+    QString section;
+    qsizetype pos = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    Line line;
+    while (nextLine(text, pos, line)) {
+        const QByteArray content = text.mid(line.start, line.end - line.start);
+        if (content.startsWith('[')) {
+            const qsizetype close = content.indexOf(']');
+            const QByteArray name = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                section.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.mid(1));
+            else
+                section = unescapedKey(name);
+        } else if (line.equals >= 0) {
+            const QByteArray key = text.mid(line.start, line.equals - line.start).trimmed();
+            layout.keys.append({fullKey(section, unescapedKey(key)), line.equals + 1, line.end});
+        }
+        layout.sectionEnds[section] = line.end;
+    }
+    return layout;
+}
+
+// Where the physical line that holds `pos` ends.
+qsizetype lineEndFrom(const QByteArray& text, qsizetype pos)
+{
+    while (pos < text.size() && !isLineEnd(text[pos]))
+        ++pos;
+    return pos;
+}
+
 } // namespace
 
 QByteArray IniFileBytes(const IniSections& sections)
@@ -90,8 +235,11 @@ QByteArray IniFileBytes(const IniSections& sections)
         if (!out.isEmpty())
             out += '\n';
         out += '[';
+        // [General] is the root; a group of that name is marked apart.
         if (section.key().isEmpty())
             out += "General";
+        else if (section.key().compare(u"general", Qt::CaseInsensitive) == 0)
+            out += '%' + section.key().toLatin1();
         else
             appendKey(out, section.key());
         out += "]\n";
@@ -103,6 +251,78 @@ QByteArray IniFileBytes(const IniSections& sections)
         }
     }
     return out;
+}
+
+QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes)
+{
+    const Layout layout = layoutOf(text);
+    QHash<QString, QByteArray> values; // by full key, as the file writes them
+    for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
+        for (auto key = section->cbegin(); key != section->cend(); ++key)
+            appendText(values[fullKey(section.key(), key.key())], key.value());
+    }
+
+    struct Edit {
+        qsizetype at;
+        qsizetype removed;
+        QByteArray added;
+    };
+    QList<Edit> edits;
+    QSet<QString> inPlace;
+    for (const KeyLine& line : layout.keys) {
+        const auto value = values.constFind(line.key);
+        if (value == values.cend())
+            continue;
+        edits.append({line.valueStart, line.valueEnd - line.valueStart, *value});
+        inPlace.insert(line.key);
+    }
+    const QByteArray lineEnd = text.contains("\r\n") ? "\r\n" : "\n";
+    IniSections newSections;
+    for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
+        const auto end = layout.sectionEnds.constFind(section.key());
+        for (auto key = section->cbegin(); key != section->cend(); ++key) {
+            const QString full = fullKey(section.key(), key.key());
+            if (inPlace.contains(full))
+                continue;
+            if (end == layout.sectionEnds.cend()) {
+                newSections[section.key()][key.key()] = key.value();
+                continue;
+            }
+            QByteArray line = lineEnd;
+            appendKey(line, key.key());
+            line += '=';
+            line += values.value(full);
+            edits.append({lineEndFrom(text, *end), 0, line});
+        }
+    }
+    // A value replaced and a line added at one place keep this order.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+
+    QByteArray out;
+    qsizetype from = 0;
+    for (const Edit& edit : std::as_const(edits)) {
+        out += text.mid(from, edit.at - from);
+        out += edit.added;
+        from = edit.at + edit.removed;
+    }
+    out += text.mid(from);
+    if (!newSections.isEmpty()) {
+        if (!out.isEmpty())
+            out += isLineEnd(out.back()) ? lineEnd : lineEnd + lineEnd;
+        QByteArray more = IniFileBytes(newSections);
+        if (lineEnd != "\n")
+            more.replace('\n', lineEnd);
+        out += more;
+    }
+    return out;
+}
+
+QHash<QString, QByteArray> IniRawValues(const QByteArray& text)
+{
+    QHash<QString, QByteArray> values;
+    for (const KeyLine& line : layoutOf(text).keys)
+        values[line.key] = text.mid(line.valueStart, line.valueEnd - line.valueStart).trimmed();
+    return values;
 }
 
 } // namespace korvel

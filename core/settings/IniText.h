@@ -1,12 +1,15 @@
-// The text of the settings file: sections of keys and texts in the INI form
-// that QSettings reads, laid out as it lays them out. Keys and section names
-// keep letters, digits, '_', '-' and '.', and write every other character as
-// %XX or %UXXXX ("LogName 3" is LogName%203); a text is quoted where a
-// separator or a blank at either end would otherwise be lost, and control
-// characters, '"' and '\' are escaped. Other characters are UTF-8.
+// The text of the settings file in the INI form that QSettings reads. Keys
+// and section names keep letters, digits, '_', '-' and '.', and write every
+// other character as %XX or %UXXXX ("LogName 3" is LogName%203); a text is
+// quoted where a separator or a blank at either end would otherwise be lost,
+// and control characters, '"' and '\' are escaped. Other characters are
+// UTF-8. Lines are found as QSettings finds them: a value in quotes, or one
+// continued after a backslash, may run over line ends, and ';' outside
+// quotes begins a comment.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 
@@ -15,6 +18,19 @@ namespace korvel {
 // Section name -> key -> text. The empty section is the file's [General].
 using IniSections = QMap<QString, QMap<QString, QString>>;
 
+// A whole file of the sections, laid out as QSettings lays them out.
 QByteArray IniFileBytes(const IniSections& sections);
+
+// The text with every key of `changes` set to its text: a key that stands
+// in the text gets the new value in place of the old one, one that does not
+// follows the last line of its section, and a section that is not there
+// follows at the end. Every other byte stays: comments, blank lines, line
+// ends, and the lines of other programs and of hands in their own form.
+QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes);
+
+// The values as they stand in the text, from the '=' to the end of the line
+// without blanks at either end, by the key QSettings reads ("Section/Key", a
+// key of [General] alone). Of two lines with one key, the later.
+QHash<QString, QByteArray> IniRawValues(const QByteArray& text);
 
 } // namespace korvel

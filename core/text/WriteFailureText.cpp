@@ -9,6 +9,8 @@ QString WriteFailureCause(const Strings& strings, FileStatus status)
         return strings.text(941_sid);
     case FileStatus::PermissionDenied:
         return strings.text(942_sid);
+    case FileStatus::Unreadable:
+        return strings.text(990_sid);
     case FileStatus::Ok:
     case FileStatus::NotFound:
     case FileStatus::Unrepresentable:

@@ -1,6 +1,6 @@
 // What the user is told of a file that could not be written: the message of
 // the place, and on a line of its own the cause where it is known (a full
-// disk, a write that is not permitted).
+// disk, a write that is not permitted, an old file that cannot be read).
 #pragma once
 
 #include "core/text/AnsiText.h"

@@ -289,5 +289,26 @@ TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
     }
 }
 
+// A settings file with a line that QSettings cannot read is kept, and the
+// box says why.
+TEST_F(ProgramSettingsTest, AFileThatCannotBeReadInFullIsSaid)
+{
+    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
+    QFile file(program.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n");
+    file.close();
+    IniSettingsStore settings;
+    const StringTable strings{Language::English};
+    FixedClock clock;
+    EndAtOnce endAtOnce;
+    MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
+    settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+    const QList<QMessageBox*> boxes = OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
+                                               "The previous file cannot be read in full, so it is not written over."));
+}
+
 } // namespace
 } // namespace korvel::test

@@ -4,11 +4,22 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
+#include <QSettings>
+#include <QSize>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvel {
 namespace {
@@ -23,6 +34,42 @@ QString fileText(const QString& path)
         return {};
     return QString::fromUtf8(file.readAll());
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void appendBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(bytes);
+}
+
+// A value with its type, for a failure's message.
+std::string described(const QVariant& value)
+{
+    QString text;
+    QDebug(&text) << value;
+    return text.toStdString();
+}
+
+// Every key of the file with its value, as QSettings reads it, and whether
+// it read the file without a format error.
+struct QSettingsView {
+    explicit QSettingsView(const QString& path)
+    {
+        const QSettings file(path, QSettings::IniFormat);
+        for (const QString& key : file.allKeys())
+            values[key] = file.value(key);
+        status = file.status();
+    }
+    QMap<QString, QVariant> values;
+    QSettings::Status status;
+};
 
 class IniSettingsStoreTest : public test::MonitorTest {};
 
@@ -166,6 +213,137 @@ TEST_F(IniSettingsStoreTest, KeysWrittenByAnotherStoreStay)
     EXPECT_EQ(first.get(Section, QStringLiteral("Retry"), QString()), "3") << "what the file holds now";
 }
 
+// Another QSettings program's values and hand edits in the same file: a write
+// of the store sets its own key and leaves every other one as it stood, in
+// type, value and line.
+TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
+{
+    const struct {
+        const char* name;
+        std::function<void(QSettings&)> theirs; // written by QSettings
+        QByteArray handEdit;                     // then added by hand
+        const char* key;                         // a key of the store's section
+        const char* text;                        // and the text the store reads for it
+    } cases[] = {
+        {"rect", [](QSettings& s) { s.setValue("Window/geometry", QRect(10, 20, 300, 200)); }, {}, nullptr, nullptr},
+        {"size", [](QSettings& s) { s.setValue("Window/size", QSize(640, 480)); }, {}, nullptr, nullptr},
+        {"bytes with high bits",
+         [](QSettings& s) { s.setValue("State", QByteArray("\x00\x01\x7f\x80\xc3\xa9\xfe\xff", 8)); }, {},
+         nullptr, nullptr},
+        {"list", [](QSettings& s) { s.setValue("Recent/files", QStringList{"a.csv", "b c.csv"}); }, {}, nullptr,
+         nullptr},
+        {"general group",
+         [](QSettings& s) {
+             s.setValue("General/Theme", "dark");
+             s.setValue("Version", "2");
+         },
+         {}, nullptr, nullptr},
+        {"path with a comma by hand", {}, "[TQV-VKD01M_R103]\nLog_Filename=Logging/a,b.csv\n", "Log_Filename",
+         "Logging/a,b.csv"},
+        {"key ending in a slash by hand", {}, "[TQV-VKD01M_R103]\nRetry/=2\nSpeed=1\n", "Speed", "1"},
+        {"key ending in a slash in the root by hand", {}, "Folder/=x\n[TQV-VKD01M_R103]\nSpeed=1\n", "Speed", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = program.settingsFile();
+        QFile::remove(path);
+        if (c.theirs) {
+            QSettings theirs(path, QSettings::IniFormat);
+            c.theirs(theirs);
+        }
+        appendBytes(path, c.handEdit);
+        const QByteArray before = fileBytes(path);
+        const QSettingsView was(path);
+        ASSERT_EQ(was.status, QSettings::NoError);
+
+        IniSettingsStore store;
+        if (c.key) {
+            EXPECT_EQ(store.get(Section, c.key, QString()).toStdString(), c.text);
+        }
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
+        EXPECT_TRUE(reported.isEmpty());
+
+        const QSettingsView is(path);
+        EXPECT_EQ(is.status, QSettings::NoError) << fileBytes(path).toStdString();
+        QMap<QString, QVariant> expected = was.values;
+        expected[Section + QStringLiteral("/Port")] = QStringLiteral("5");
+        EXPECT_EQ(is.values.keys().join(u'|').toStdString(), expected.keys().join(u'|').toStdString());
+        for (auto key = expected.cbegin(); key != expected.cend(); ++key) {
+            const QVariant value = is.values.value(key.key());
+            EXPECT_TRUE(value.metaType() == key.value().metaType() && value == key.value())
+                << key.key().toStdString() << ": " << described(value) << ", was " << described(key.value());
+        }
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
+        for (const QByteArray& line : before.split('\n'))
+            EXPECT_TRUE(lines.contains(line)) << "line kept: " << line.toStdString();
+        if (c.key) {
+            EXPECT_EQ(IniSettingsStore().get(Section, c.key, QString()).toStdString(), c.text);
+        }
+    }
+}
+
+// A file the program may not read, or that QSettings cannot read in full,
+// is not written over: the store says so, and the file stays byte for byte.
+TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
+{
+    const QByteArray text = "[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n";
+    appendBytes(program.settingsFile(), text);
+    {
+        IniSettingsStore store;
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
+        EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unreadable}) << "a line QSettings cannot read";
+        EXPECT_EQ(fileBytes(program.settingsFile()), text);
+        EXPECT_EQ(store.get(Section, QStringLiteral("Speed"), QString()), "2") << "kept for a later write";
+    }
+
+    // Unreadable for the program's user; the superuser reads everything, so
+    // the store runs as an ordinary user then.
+    const passwd* user = ::geteuid() == 0 ? ::getpwnam("korveltest") : nullptr;
+    if (::geteuid() == 0 && !user)
+        GTEST_SKIP() << "user korveltest missing (scripts/install-deps creates it)";
+    const QByteArray readable = "[TQV-VKD01M_R103]\nPort=1\n";
+    const struct {
+        const char* name;
+        QFile::Permissions permissions;
+    } cases[] = {
+        {"no permission at all", {}},
+        {"write only", QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("TQV-VKD01M_R103.ini"));
+    // The folder is the user's to write in, as the settings folder is.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        appendBytes(path, readable);
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0))
+                ::_exit(2);
+            IniSettingsStore store(path);
+            QList<FileStatus> reported;
+            store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+            store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
+            ::_exit(reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said as unreadable, 2: cannot become an ordinary user";
+        EXPECT_EQ(fileBytes(path), readable);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TQV-VKD01M_R103.ini"});
+    }
+}
+
 // A store on a small disk of its own that holds Port=3, and the failures it
 // reports.
 class SettingsOnSmallDisk : public IniSettingsStoreTest {
@@ -190,6 +368,8 @@ protected:
 // is room again the next write carries them all.
 TEST_F(SettingsOnSmallDisk, FullDiskKeepsTheFileAndIsReported)
 {
+    const QRect theirs(1, 2, 300, 200);
+    QSettings(path, QSettings::IniFormat).setValue("Window/geometry", theirs);
     const QString before = fileText(path);
     const QString value(50, u'x');
     ASSERT_TRUE(disk.fill(8)); // room for a part of what comes
@@ -212,6 +392,8 @@ TEST_F(SettingsOnSmallDisk, FullDiskKeepsTheFileAndIsReported)
     EXPECT_EQ(again.get(Section, QStringLiteral("Chk_Chart 200"), QString()), value);
     EXPECT_EQ(again.get(Section, QStringLiteral("Port"), QString()), "3");
     EXPECT_EQ(again.get(Section, QStringLiteral("Retry"), QString()), "2");
+    EXPECT_EQ(described(QSettingsView(path).values.value("Window/geometry")), described(theirs))
+        << "another program's value";
 }
 
 TEST_F(SettingsOnSmallDisk, DiskThatRefusesWritesIsReported)

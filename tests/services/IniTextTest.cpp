@@ -83,6 +83,52 @@ TEST_F(IniTextTest, SameBytesAsQSettingsWrites)
     EXPECT_EQ(IniFileBytes(values).toStdString(), file.readAll().toStdString());
 }
 
+// A change touches the value of its own key, or adds a line to its section,
+// and leaves every other byte; QSettings reads the changed keys as set.
+TEST_F(IniTextTest, ChangesTouchOnlyTheirOwnLines)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        IniSections changes;
+        QByteArray expected;
+    } cases[] = {
+        {"in place, CR LF kept", "[S]\r\nA=1\r\nB=2\r\n", {{"S", {{"A", "x"}}}}, "[S]\r\nA=x\r\nB=2\r\n"},
+        {"added after the section's last line, comments stay",
+         "[S]\nA=1 ; one\n\n; of T\n[T]\nC=3\n", {{"S", {{"B", "2"}}}},
+         "[S]\nA=1 ; one\nB=2\n\n; of T\n[T]\nC=3\n"},
+        {"new section after a last line without its end", "[S]\nA=1", {{"T", {{"B", "2"}}}},
+         "[S]\nA=1\n\n[T]\nB=2\n"},
+        {"values over two lines replaced whole", "[S]\nA=\"x\ny\"\nB=a\\\nb\n",
+         {{"S", {{"A", "1"}, {"B", "2"}}}}, "[S]\nA=1\nB=2\n"},
+        {"a key in a hand's form", "[S]\nLogName 3 = 1\n", {{"S", {{"LogName 3", "0"}}}}, "[S]\nLogName 3 =0\n"},
+        {"a key of the section written in the root", "S\\A=1\n", {{"S", {{"A", "2"}}}}, "S\\A=2\n"},
+        {"a key ending in a slash is another key", "[S]\nA/=1\n", {{"S", {{"A", "2"}}}}, "[S]\nA/=1\nA=2\n"},
+        {"a group named General", "[General]\nA=1\n", {{"General", {{"A", "2"}}}},
+         "[General]\nA=1\n\n[%General]\nA=2\n"},
+        {"an empty file", "", {{"S", {{"A", "a, b"}}}}, "[S]\nA=\"a, b\"\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray changed = IniTextWithChanges(c.text, c.changes);
+        EXPECT_EQ(changed.toStdString(), c.expected.toStdString());
+        // A name of its own: QSettings keeps what it read of a name.
+        const QString name = path("changed") + QString::number(++n) + QStringLiteral(".ini");
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(changed);
+        file.close();
+        const QSettings read(name, QSettings::IniFormat);
+        read.allKeys(); // every section parsed, the root's among them
+        for (auto section = c.changes.cbegin(); section != c.changes.cend(); ++section) {
+            for (auto key = section->cbegin(); key != section->cend(); ++key)
+                EXPECT_EQ(read.value(section.key() + u'/' + key.key()), QVariant(key.value())) << key.key().toStdString();
+        }
+        EXPECT_EQ(read.status(), QSettings::NoError);
+    }
+}
+
 TEST_F(IniTextTest, NothingToKeepIsAnEmptyFile)
 {
     EXPECT_TRUE(IniFileBytes({}).isEmpty());

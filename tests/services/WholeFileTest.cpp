@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,36 @@ TEST(WholeFile, FailuresKeepTheOldFileAndTellTheirCause)
         EXPECT_EQ(bytesOf(path), "old");
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
     }
+}
+
+// A write that reads its new file before it takes the old one's place: a
+// check that fails keeps the old file; one that passes replaces the file a
+// link names, with the old file's permissions.
+TEST(WholeFile, CheckedWriteReplacesOnlyAfterTheCheck)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.dat"));
+    ASSERT_TRUE(WriteWholeFile(path, "old").ok());
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    QByteArray seen;
+    const WriteResult refused = WriteWholeFile(link, "new", [&](const QString& newFile) {
+        seen = bytesOf(newFile);
+        return FileStatus::Unreadable;
+    });
+    EXPECT_EQ(refused.status, FileStatus::Unreadable);
+    EXPECT_EQ(seen, "new") << "the check reads the new bytes";
+    EXPECT_EQ(bytesOf(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"link.dat", "set.dat"}));
+
+    EXPECT_TRUE(WriteWholeFile(link, "new", [](const QString&) { return FileStatus::Ok; }).ok());
+    EXPECT_EQ(bytesOf(path), "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"link.dat", "set.dat"}));
 }
 
 } // namespace
