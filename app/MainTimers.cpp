@@ -9,14 +9,14 @@ namespace korvel {
 
 namespace {
 
-struct TimerDesign {
+struct TimerSetup {
     const char* name;
     int intervalMs;
     bool onAtLoad;
 };
 
 // Timer1 .. Timer7: name, interval, and whether the window's load starts it.
-constexpr std::array<TimerDesign, TimerCount> TimerDesigns = {{
+constexpr std::array<TimerSetup, TimerCount> TimerSetups = {{
     {"Timer1", 1, false},    // the sequencer
     {"Timer2", 200, false},  // CSV logging tick
     {"Timer3", 2000, false}, // hide of the key-operation boxes
@@ -32,9 +32,9 @@ MainTimers::MainTimers(QObject* parent)
 {
     for (int i = 0; i < TimerCount; ++i) {
         auto* t = new GuardedTimer(parent);
-        t->setObjectName(QString::fromLatin1(TimerDesigns[std::size_t(i)].name));
+        t->setObjectName(QString::fromLatin1(TimerSetups[std::size_t(i)].name));
         timers_[std::size_t(i)] = t;
-        setInterval(MonitorTimer(i), TimerDesigns[std::size_t(i)].intervalMs);
+        setInterval(MonitorTimer(i), TimerSetups[std::size_t(i)].intervalMs);
     }
 }
 
@@ -46,7 +46,7 @@ void MainTimers::setHandler(MonitorTimer t, std::function<void()> handler)
 void MainTimers::enableAsLoaded()
 {
     for (int i = 0; i < TimerCount; ++i)
-        setEnabled(MonitorTimer(i), TimerDesigns[std::size_t(i)].onAtLoad);
+        setEnabled(MonitorTimer(i), TimerSetups[std::size_t(i)].onAtLoad);
 }
 
 GuardedTimer* MainTimers::timer(MonitorTimer t) const

@@ -211,7 +211,7 @@ void Korvel_ChartCtl::resizeEvent(QResizeEvent* event)
     panel_->setGeometry(rect().adjusted(6, 6, -6, -6));
 }
 
-// ---- Container events -------------------------------------------------------
+// ---- Captions and the properties ----------------------------------------------
 
 void Korvel_ChartCtl::setCaptions()
 {

@@ -48,7 +48,7 @@ public:
                     const ProgramFolder& folder, QWidget* parent = nullptr);
     ~Korvel_ChartCtl() override;
 
-    // ---- Container events -------------------------------------------------
+    // ---- Loading and keeping the properties ------------------------------
     // The control's load: captions, the unit ticks from the settings store,
     // the first slots, then the persisted properties.
     void UserControl_ReadProperties(const ChartPropertyBag& bag);
@@ -61,7 +61,7 @@ public:
     // Record 166 as loaded: not 0 when the chart was recording at the last exit.
     int16_t ChartRunSaved = 0;
 
-    // ---- Public members, in the control's order ---------------------------
+    // ---- What the main window calls --------------------------------------
     void ScaleSet();
     void text_color_ref();
     void color_set();

@@ -76,7 +76,7 @@ TEST_F(SetValueFileTest, RoundTripsByteForByte)
     EXPECT_GT(bytes(path("long.dat")).size(), 600) << "a channel file larger than 600 bytes";
 }
 
-TEST_F(SetValueFileTest, FileOfTheOtherProgramLoads)
+TEST_F(SetValueFileTest, FileOfAnotherWriterLoads)
 {
     // A file as another writer may leave it: any header text, values
     // without blanks or leading zeros.
