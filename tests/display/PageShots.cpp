@@ -111,5 +111,10 @@ int main(int argc, char** argv)
         window.chart().setChartMaxCh(80);
         shoot(prefix + QStringLiteral("page5-pens"));
     }
+    // The unit page with auto-start off: its time rows empty and disabled.
+    test::fillPlant(*model, folder, strings);
+    model->Param(Shaped, 0, 5) = 0;
+    window.SSTab1()->setCurrentIndex(3);
+    shoot(QStringLiteral("page3-autostart-off"));
     return 0;
 }
