@@ -3,6 +3,7 @@
 #include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
+#include "display/ui/KeepPlace.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -38,15 +39,6 @@ void styleValue(QLabel* value, int32_t colour)
     p.setColor(QPalette::Window, background);
     value->setPalette(p);
     value->setAutoFillBackground(true);
-}
-
-// Hidden positions keep their place, so the legend does not shift.
-void keepPlace(QWidget* w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-    w->hide();
 }
 
 } // namespace
@@ -90,10 +82,14 @@ ChartLegend::ChartLegend(QWidget* parent) : QWidget(parent)
             // A value changes at every step; its box keeps that to itself.
             auto* valueGate = new LayoutGate(value);
             grid->addWidget(valueGate, row, col + 1);
-            grid->addWidget(mark, row, col + 1); // added last: lies over the value
+            grid->addWidget(mark, row, col + 1);
+            mark->raise(); // over the value's gate, made after it
+            // Hidden positions keep their place, so the legend does not shift.
             for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(valueGate),
-                               static_cast<QWidget*>(value), static_cast<QWidget*>(mark)})
-                keepPlace(w);
+                               static_cast<QWidget*>(value), static_cast<QWidget*>(mark)}) {
+                keepPlaceWhenHidden(w);
+                w->hide();
+            }
             lblName[std::size_t(pos)] = name;
             lblPv[std::size_t(pos)] = value;
             Label3[std::size_t(pos)] = mark;

@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
+#include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,6 +53,7 @@ QLabel* indicator(QWidget* parent, const QString& name)
     p.setColor(QPalette::WindowText, Qt::black);
     lamp->setPalette(p);
     lamp->setMinimumWidth(34);
+    keepPlaceWhenHidden(lamp);
     return lamp;
 }
 
@@ -75,7 +77,8 @@ MainDisplayPage::MainDisplayPage(QWidget* parent)
     top->addWidget(Lbl_TypeName);
     top->addStretch();
 
-    // Four columns of four: channels 1..4 down the first column.
+    // Four columns of four: channels 1..4 down the first column. A frame
+    // hidden for a channel that did not answer leaves its place empty.
     auto* grid = new QGridLayout;
     for (int ch = 1; ch <= ChannelCount; ++ch)
         grid->addWidget(makeFrame(ch), (ch - 1) % 4, (ch - 1) / 4);
@@ -122,8 +125,8 @@ QGroupBox* MainDisplayPage::makeFrame(int ch)
     const std::array<int, 4> row1 = {2, 3, 6, 10};
     const std::array<int, 4> row2 = {4, 5, 12, 13};
     for (int c = 0; c < 4; ++c) {
-        g->addWidget(Lbl_B[row1[std::size_t(c)]][ch], 2, c == 0 ? 0 : c, 1, 1);
-        g->addWidget(Lbl_B[row2[std::size_t(c)]][ch], 3, c == 0 ? 0 : c, 1, 1);
+        g->addWidget(Lbl_B[row1[std::size_t(c)]][ch], 2, c);
+        g->addWidget(Lbl_B[row2[std::size_t(c)]][ch], 3, c);
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
@@ -147,6 +150,7 @@ QGroupBox* MainDisplayPage::makeFrame(int ch)
     stack->addWidget(Lbl_Error[ch]);
     stack->setCurrentWidget(Lbl_Error[ch]);
     Lbl_Error[ch]->hide();
+    keepPlaceWhenHidden(frame);
     frame->hide();
     Frame_All[ch] = frame;
     return frame;

@@ -3,6 +3,7 @@
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
+#include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -79,6 +80,7 @@ OneChannelPage::OneChannelPage(QWidget* parent)
       Text_readmsg3(makeKeyOperationBox(this, "Text_readmsg3"))
 {
     Cmb_CHName->setMinimumContentsLength(12);
+    keepPlaceWhenHidden(Text_notConnect);
     auto* top = new QGridLayout;
     top->addWidget(Cmb_VKDNo, 0, 0);
     top->addWidget(Label1, 0, 1);
@@ -139,6 +141,7 @@ QWidget* OneChannelPage::buildFrame1()
     for (int k = 2; k <= 13; ++k) {
         Lbl_Bit[std::size_t(k)] =
             lampLabel(Frame1, arrayName("Lbl_Bit", k), QString::fromLatin1(BitCaptions[std::size_t(k)]));
+        keepPlaceWhenHidden(Lbl_Bit[std::size_t(k)]);
         bits->addWidget(Lbl_Bit[std::size_t(k)], (k - 2) / 6, (k - 2) % 6);
     }
 
@@ -152,8 +155,10 @@ QWidget* OneChannelPage::buildFrame1()
         for (QWidget* w : {static_cast<QWidget*>(Lbl_CT[std::size_t(n)]),
                            static_cast<QWidget*>(Lbl_CTVal[std::size_t(n)]),
                            static_cast<QWidget*>(Label4[std::size_t(n)]),
-                           static_cast<QWidget*>(Cmd_Alm[std::size_t(n)])})
+                           static_cast<QWidget*>(Cmd_Alm[std::size_t(n)])}) {
+            keepPlaceWhenHidden(w);
             w->hide();
+        }
         ct->addWidget(Lbl_CT[std::size_t(n)], n, 0);
         ct->addWidget(new LayoutGate(Lbl_CTVal[std::size_t(n)]), n, 1);
         ct->addWidget(Label4[std::size_t(n)], n, 2);
@@ -186,6 +191,12 @@ QWidget* OneChannelPage::buildFrame2()
         Text_MV[std::size_t(n)] = boxLabel(Frame2, arrayName("Text_MV", n), 14);
         Text_MV[std::size_t(n)]->setMinimumWidth(100);
         Label18[std::size_t(n)] = plain(Frame2, arrayName("Label18", n), QStringLiteral("%"));
+        // Output 2 is hidden on a channel without it.
+        for (QWidget* w : {static_cast<QWidget*>(names[std::size_t(n)]),
+                           static_cast<QWidget*>(Lamp_CONT[std::size_t(n)]),
+                           static_cast<QWidget*>(Text_MV[std::size_t(n)]),
+                           static_cast<QWidget*>(Label18[std::size_t(n)])})
+            keepPlaceWhenHidden(w);
         grid->addWidget(names[std::size_t(n)], n, 0);
         grid->addWidget(Lamp_CONT[std::size_t(n)], n, 1);
         grid->addWidget(new LayoutGate(Text_MV[std::size_t(n)]), n, 2);
@@ -222,6 +233,8 @@ QWidget* OneChannelPage::buildItemList()
         Lbl_Cmd[std::size_t(i)] = named<QLabel>(box, arrayName("Lbl_Cmd", i));
         Lbl_CmdVal[std::size_t(i)] = boxLabel(box, arrayName("Lbl_CmdVal", i));
         Lbl_CmdVal[std::size_t(i)]->setMinimumWidth(90);
+        keepPlaceWhenHidden(Lbl_Cmd[std::size_t(i)]);
+        keepPlaceWhenHidden(Lbl_CmdVal[std::size_t(i)]);
         rows->addWidget(Lbl_Cmd[std::size_t(i)], i, 0);
         rows->addWidget(new LayoutGate(Lbl_CmdVal[std::size_t(i)]), i, 1);
     }

@@ -3,6 +3,7 @@
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
+#include "display/ui/KeepPlace.h"
 #include "display/ui/Lamp.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ QLabel* rowLabel(QWidget* parent, const QString& name, bool white)
         p.setColor(QPalette::Window, Qt::white);
         label->setPalette(p);
     }
+    keepPlaceWhenHidden(label);
     label->hide();
     return label;
 }
@@ -44,6 +46,7 @@ QPushButton* iconButton(QWidget* parent, const QString& name)
     auto* button = named<QPushButton>(parent, name);
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     button->setFixedSize(RowHeight, RowHeight);
+    keepPlaceWhenHidden(button);
     button->hide();
     return button;
 }
@@ -94,6 +97,7 @@ SettingPage::SettingPage(QWidget* parent)
         name->setFont(nameFont);
         name->setFixedHeight(RowHeight);
         name->setMinimumWidth(113);
+        keepPlaceWhenHidden(name);
         rows->addWidget(name, ch, 0);
         label_setdata[std::size_t(ch)] = name;
     }
@@ -132,6 +136,7 @@ void SettingPage::buildPanels(QGridLayout* frameRows, const QFont& plainFont)
     for (int n = 0; n < SettingPanels; ++n) {
         auto* panel = named<QFrame>(Frame_main, arrayName("Frame_sub1", n));
         panel->setFont(plainFont);
+        keepPlaceWhenHidden(panel);
         panel->hide();
         Frame_sub1[std::size_t(n)] = panel;
         // The three panels lie on each other beside the channel names.
@@ -161,10 +166,12 @@ void SettingPage::buildPanels(QGridLayout* frameRows, const QFont& plainFont)
 
         Shape_OUT[i] = new Lamp(Frame_sub1[2]);
         Shape_OUT[i]->setObjectName(arrayName("Shape_OUT", ch));
+        keepPlaceWhenHidden(Shape_OUT[i]);
         Shape_OUT[i]->hide();
         Command_OUT[i] = named<QPushButton>(Frame_sub1[2], arrayName("Command_OUT", ch));
         Command_OUT[i]->setFixedHeight(RowHeight);
         Command_OUT[i]->setMinimumWidth(300);
+        keepPlaceWhenHidden(Command_OUT[i]);
         Command_OUT[i]->hide();
         command->addWidget(Shape_OUT[i], ch - 1, 0);
         command->addWidget(Command_OUT[i], ch - 1, 1);

@@ -1,12 +1,15 @@
-// Screenshots of the main window's pages with a plant of 16 channels, for a
-// person to look at: display_page_shots <folder> <program folder> [ja].
-// Writes page<N>[-<item>].png.
+// Screenshots of the main window's pages, for a person to look at:
+// display_page_shots <folder> <program folder> [ja]. Writes page<N>[-<item>].png
+// with every unit of 16 channels, then <shape>-page<N>[-<item>].png with unit 2
+// shaped as each sparse unit of the plant (fewer channels, a silent channel,
+// option flags and labels that hide indicators).
 #include "core/DataModel.h"
 #include "core/poll/PollState.h"
 #include "core/text/StringTable.h"
 #include "app/MainDisp.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/ui/MessageView.h"
+#include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/PageRefresh.h"
 #include "display/ui/SettingPage.h"
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
             // Two units ticked: the legend with its pens' values.
             window.chart().ChartUnitSel(0) = -1;
             window.chart().ChartUnitSel(1) = -1;
+            window.chart().Chart_DvNo();
             window.chart().setChartMaxCh(80);
             shoot(QStringLiteral("page5-pens"));
         }
@@ -79,5 +83,38 @@ int main(int argc, char** argv)
             window.oneChannelPage()->TabStrip1->setCurrentIndex(0);
         }
     }
+
+    // The sparse units, on the pages that show channels.
+    constexpr int Shaped = 2;
+    for (const test::UnitShape& shape : test::sparseShapes()) {
+        test::fillPlant(*model, folder, strings);
+        test::shapeUnit(*model, Shaped, shape);
+        model->DispRefresh = -1;
+        const QString prefix = QString::fromLatin1(shape.name) + QStringLiteral("-");
+        window.mainDisplayPage()->Cmb_ChNo->setCurrentIndex(Shaped);
+        window.SSTab1()->setCurrentIndex(0);
+        shoot(prefix + QStringLiteral("page0"));
+        window.SSTab1()->setCurrentIndex(1);
+        window.refreshPage();
+        window.oneChannelPage()->Cmb_CHName->setCurrentIndex(0);
+        shoot(prefix + QStringLiteral("page1"));
+        window.SSTab1()->setCurrentIndex(2);
+        for (int item : {1, 12, 55}) {
+            window.settingPage()->Select_Command->setCurrentIndex(item - 1);
+            window.pageRefresh().Select_Command_Click();
+            shoot(prefix + QStringLiteral("page2-%1").arg(item));
+        }
+        window.SSTab1()->setCurrentIndex(5);
+        for (int u = 0; u <= model->MaxUnitIndex; ++u)
+            window.chart().ChartUnitSel(u) = u == Shaped || u == Shaped + 1 ? -1 : 0;
+        window.chart().Chart_DvNo();
+        window.chart().setChartMaxCh(80);
+        shoot(prefix + QStringLiteral("page5-pens"));
+    }
+    // The unit page with auto-start off: its time rows empty and disabled.
+    test::fillPlant(*model, folder, strings);
+    model->Param(Shaped, 0, 5) = 0;
+    window.SSTab1()->setCurrentIndex(3);
+    shoot(QStringLiteral("page3-autostart-off"));
     return 0;
 }

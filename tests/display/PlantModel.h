@@ -8,6 +8,8 @@
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 
+#include <vector>
+
 namespace korvel::test {
 
 inline void fillPlant(DataModel& m, const ProgramFolder& folder, const Strings& strings)
@@ -45,6 +47,49 @@ inline void fillPlant(DataModel& m, const ProgramFolder& folder, const Strings& 
         m.Status85(u, 7) = 0x0041;  // HB1 and output 1
         m.ChCommError(u, 6) = -1;
     }
+}
+
+// What a unit of the plant may lack: channels above its count, channels that
+// did not answer at start-up, option flags (off on every channel) and the
+// labels of status indicators (blank in its model file).
+struct UnitShape {
+    const char* name;
+    int channels = 16;
+    std::vector<int> absent;
+    std::vector<int> flagsOff;
+    std::vector<int> blankLabels;
+};
+
+// Units that hide frames, rows, indicators and groups of the pages.
+inline const std::vector<UnitShape>& sparseShapes()
+{
+    static const std::vector<UnitShape> shapes = {
+        {"1ch", 1, {}, {}, {}},
+        // Channel 3 of four silent; of the indicators only HB1 left.
+        {"3of4ch", 4, {3}, {0, 1, 2, 3, 4, 5, 7, 11, 12}, {8, 9, 11}},
+        {"8ch", 8, {}, {}, {}},
+        // No alarms 2 and 4, loop break, output 2, HB2 and its CT, AS2.
+        {"16ch-few-options", 16, {}, {1, 3, 4, 5, 7, 12}, {}},
+    };
+    return shapes;
+}
+
+inline void shapeUnit(DataModel& m, int u, const UnitShape& shape)
+{
+    m.ChCountM1(u) = int16_t(shape.channels - 1);
+    for (int ch = 1; ch <= 16; ++ch)
+        m.ChEnabled(u, ch) = ch <= shape.channels ? -1 : 0;
+    for (int ch : shape.absent)
+        m.ChEnabled(u, ch) = 0;
+    // A channel that never answered is not polled, so it is never in error.
+    for (int ch = 1; ch <= 16; ++ch)
+        if (m.ChEnabled(u, ch) == 0)
+            m.ChCommError(u, ch) = 0;
+    for (int ch = 1; ch <= 16; ++ch)
+        for (int k : shape.flagsOff)
+            m.OptionFlag(u, ch, k) = QStringLiteral("0");
+    for (int k : shape.blankLabels)
+        m.ItemLabel(u, k) = QStringLiteral("   ");
 }
 
 } // namespace korvel::test

@@ -147,6 +147,23 @@ TEST(Scenario, TheDemoScenarioServesFourUnitsOfSixteen)
     EXPECT_EQ(c.exchange(request('$', '!', ' ', "0080"), std::chrono::milliseconds(100)), "");
 }
 
+TEST(Scenario, TheSparseScenarioLeavesChannelsOut)
+{
+    SimBus bus;
+    loadScenarioFile(bus, SIM_SPARSE_SCENARIO);
+    EXPECT_EQ(bus.channelCount(0), 4);
+    EXPECT_EQ(bus.channelCount(1), 8);
+    EXPECT_EQ(bus.channelCount(2), 1);
+    EXPECT_FALSE(bus.unitPresent(3));
+    bus.start();
+    RawClient c(bus.devicePath());
+    const auto probe = [&](char ch) {
+        return c.exchange(request(' ', ch, ' ', "0000"), std::chrono::milliseconds(100));
+    };
+    EXPECT_NE(probe('$'), "");  // unit 0, channel 4
+    EXPECT_EQ(probe('#'), "");  // channel 3 never answers the start-up probe
+}
+
 TEST(Scenario, AMissingFileIsAnError)
 {
     SimBus bus;
