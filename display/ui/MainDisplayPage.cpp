@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
+#include "display/Indicators.h"
 #include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
@@ -57,11 +58,6 @@ QLabel* indicator(QWidget* parent, const QString& name)
     return lamp;
 }
 
-// The indicators' captions by status bit, until the refresh gives them the
-// model file's labels.
-constexpr std::array<const char*, LastIndicator + 1> IndicatorCaptions = {
-    "", "", "A1", "A2", "A3", "A4", "HB1", "LP", "US", "DS", "CE1", "AT", "HB2", "CE2"};
-
 } // namespace
 
 MainDisplayPage::MainDisplayPage(QWidget* parent)
@@ -104,7 +100,9 @@ QGroupBox* MainDisplayPage::makeFrame(int ch)
     Label_Unit[ch]->setText(QStringLiteral("deg.C"));
     for (int k = FirstIndicator; k <= LastIndicator; ++k) {
         Lbl_B[k][ch] = indicator(inside, arrayName(qPrintable(QStringLiteral("Lbl_B%1").arg(k)), ch));
-        Lbl_B[k][ch]->setText(QString::fromLatin1(IndicatorCaptions[std::size_t(k)]));
+        // Until the refresh gives them the model file's labels.
+        const IndicatorRow& row = indicatorTable()[std::size_t(k - IndicatorFirst)];
+        Lbl_B[k][ch]->setText(QString::fromLatin1(row.mainCaption));
     }
 
     // PV and SV with the right-hand column AT, US, DS, LP; below them the

@@ -3,6 +3,7 @@
 #include "core/ui/ControlName.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
+#include "display/Indicators.h"
 #include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
@@ -62,9 +63,6 @@ QLabel* plain(QWidget* parent, const QString& name, const QString& caption)
     label->setText(caption);
     return label;
 }
-
-constexpr std::array<const char*, 14> BitCaptions = {
-    "", "", "A1", "A2", "A3", "A4", "HB1", "LP", "US", "DS", "AS1", "AT", "HB2", "AS2"};
 
 constexpr std::array<const char*, ItemPages> PageCaptions = {
     "00 to 21", "22 to 43", "44 to 65", "66 to 87", "88 to 109", "110 to 127"};
@@ -139,8 +137,9 @@ QWidget* OneChannelPage::buildFrame1()
 
     auto* bits = new QGridLayout;
     for (int k = 2; k <= 13; ++k) {
+        const IndicatorRow& row = indicatorTable()[std::size_t(k - IndicatorFirst)];
         Lbl_Bit[std::size_t(k)] =
-            lampLabel(Frame1, arrayName("Lbl_Bit", k), QString::fromLatin1(BitCaptions[std::size_t(k)]));
+            lampLabel(Frame1, arrayName("Lbl_Bit", k), QString::fromLatin1(row.oneChannelCaption));
         keepPlaceWhenHidden(Lbl_Bit[std::size_t(k)]);
         bits->addWidget(Lbl_Bit[std::size_t(k)], (k - 2) / 6, (k - 2) % 6);
     }
