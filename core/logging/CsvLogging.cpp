@@ -193,13 +193,9 @@ WriteResult CsvLogging::appendRow(const QList<int>& units) const
 
 void CsvLogging::stop()
 {
-    if (!view_.timerEnabled(MonitorTimer::Timer2))
-        return;
-    view_.setTimerEnabled(MonitorTimer::Timer2, false);
-    view_.setTimerEnabled(MonitorTimer::Timer4, false);
-    settings_.set(SettingsSection, LogStartKey, QStringLiteral("0"));
-    view_.setStatusPanel(2, strings_.text(18_sid));
-    controls_.setStartControlsEnabled(true);
+    // Stop while standing by changes nothing.
+    if (view_.timerEnabled(MonitorTimer::Timer2))
+        standBy();
 }
 
 void CsvLogging::browse()

@@ -65,6 +65,7 @@ private:
     QList<int> loggedUnits() const;
     WriteResult writeHeadersAndRow(const QList<int>& units) const;
     WriteResult appendRow(const QList<int>& units) const;
+    // Timers off, "log_start" 0, panel 2 "Logging standby", the controls enabled.
     void standBy();
     void showWriteFailure(FileStatus status);
     static int32_t secondOfDay(const QDateTime& now);

@@ -193,52 +193,27 @@ void Sequencer::PollStep()
     const int16_t u = p.PollUnit;
     const int16_t ch = p.PollCh;
 
-    probeUnit(u);
+    eventsCheckOn(ctx_.comm);
+    probe(u, 0);
     eventsCheckOn(ctx_.comm);
     p.PollChDone = ch;
     if (m.ChEnabled(u, ch) == -1) {
-        probeChannel(u, ch);
+        probe(u, ch);
         readPhaseItem(u, ch);
     }
     advanceCursor(u, ch);
     refreshChart();
 }
 
-void Sequencer::probeUnit(int16_t u)
+// The probe of the unit (ch 0) or of one of its channels: a write of item 0
+// without data. A NAK "5" says its keys are in use; another NAK after that
+// says their use has ended, and what they changed is read again.
+void Sequencer::probe(int16_t u, int16_t ch)
 {
     DataModel& m = ctx_.model;
     PollState& p = ctx_.poll;
-    eventsCheckOn(ctx_.comm);
-    const std::string reply = Exchange(ctx_, u, 0, CmdWrite, CmdCode(0), {});
-    m.CommErrFlag = 0;
-    switch (ClassifyReply(reply)) {
-    case ReplyClass::Ack:
-        ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
-        break;
-    case ReplyClass::Nak:
-        if (NakCode(reply) == NakKeyOperation) {
-            p.UnitKeyOp(u) = -1;
-        } else if (p.UnitKeyOp(u) == -1) {
-            // The key operation at the unit has ended: its items may have changed.
-            p.UnitKeyOp(u) = 0;
-            m.UnitReread(u) = -1;
-            m.SeqState = 3;
-            m.RereadUnit = u;
-        }
-        break;
-    case ReplyClass::CheckError:
-    case ReplyClass::None:
-        ctx_.view.setCommErrorBoxVisible(true);
-        m.CommErrFlag = -1;
-        break;
-    }
-    ctx_.view.setStatusPanel(1, QString());
-}
-
-void Sequencer::probeChannel(int16_t u, int16_t ch)
-{
-    DataModel& m = ctx_.model;
-    PollState& p = ctx_.poll;
+    const bool unit = ch == 0;
+    int16_t& keyOp = unit ? p.UnitKeyOp(u) : p.ChKeyOp(u, ch);
     const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), {});
     m.CommErrFlag = 0;
     switch (ClassifyReply(reply)) {
@@ -247,14 +222,22 @@ void Sequencer::probeChannel(int16_t u, int16_t ch)
         break;
     case ReplyClass::Nak:
         if (NakCode(reply) == NakKeyOperation) {
-            p.ChKeyOp(u, ch) = -1;
-        } else if (p.ChKeyOp(u, ch) == -1) {
-            p.ChKeyOp(u, ch) = 0;
-            requestChannelReread(u, ch);
+            keyOp = -1;
+        } else if (keyOp == -1) {
+            keyOp = 0;
+            if (unit)
+                requestUnitReread(u);
+            else
+                requestChannelReread(u, ch);
         }
         break;
     case ReplyClass::CheckError:
     case ReplyClass::None:
+        // A silent channel shows in the read that follows its probe.
+        if (unit) {
+            ctx_.view.setCommErrorBoxVisible(true);
+            m.CommErrFlag = -1;
+        }
         break;
     }
     ctx_.view.setStatusPanel(1, QString());
@@ -328,6 +311,14 @@ void Sequencer::statecomchk(int16_t u, int16_t ch)
         p.ATSeen(u, ch) = 0;
         requestChannelReread(u, ch);
     }
+}
+
+void Sequencer::requestUnitReread(int16_t u)
+{
+    DataModel& m = ctx_.model;
+    m.UnitReread(u) = -1;
+    m.SeqState = 3;
+    m.RereadUnit = u;
 }
 
 void Sequencer::requestChannelReread(int16_t u, int16_t ch)

@@ -44,11 +44,11 @@ private:
     void resumeLogging();
     void enableUnitLogBoxes();
     void reopenStep();
-    void probeUnit(int16_t u);
-    void probeChannel(int16_t u, int16_t ch);
+    void probe(int16_t u, int16_t ch);
     void readPhaseItem(int16_t u, int16_t ch);
     void readChannelItem(int16_t u, int16_t ch, int16_t item);
     void channelReadFailed(int16_t u, int16_t ch);
+    void requestUnitReread(int16_t u);
     void requestChannelReread(int16_t u, int16_t ch);
     void advanceCursor(int16_t u, int16_t ch);
     void refreshChart();
