@@ -9,6 +9,7 @@ enum class FileStatus {
     PermissionDenied, // held, read-only or not ours
     Unrepresentable,  // a character the code page (or the file's form) cannot hold; nothing written
     NoSpace,          // disk full; an append is rolled back to its old end
+    NotRegularFile,   // a folder, FIFO or device where a regular file was asked for
     Failed,           // any other failure
 };
 

@@ -63,11 +63,14 @@ private:
     // The file dialog's path, or nothing when it was cancelled.
     std::optional<QString> askForFile();
     QList<int> loggedUnits() const;
-    WriteResult writeHeadersAndRow(const QList<int>& units) const;
-    WriteResult appendRow(const QList<int>& units) const;
+    // Each gives nothing when written, else the text of the box that says why not.
+    std::optional<QString> writeHeadersAndRow(const QList<int>& units) const;
+    std::optional<QString> appendRow(const QList<int>& units) const;
+    enum class Open { Afresh, Append };
+    std::optional<QString> writeToLog(const QStringList& lines, Open open) const;
     // Timers off, "log_start" 0, panel 2 "Logging standby", the controls enabled.
     void standBy();
-    void showWriteFailure(FileStatus status);
+    void showWriteFailure(const QString& text);
     static int32_t secondOfDay(const QDateTime& now);
     static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;

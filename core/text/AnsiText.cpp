@@ -232,19 +232,19 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
 }
 
 WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush,
-                                 Substitution substitution) const
+                                 Substitution substitution, Target target) const
 {
-    return write(path, lines, false, flush, substitution);
+    return write(path, lines, false, flush, substitution, target);
 }
 
 WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush,
-                                  Substitution substitution) const
+                                  Substitution substitution, Target target) const
 {
-    return write(path, lines, true, flush, substitution);
+    return write(path, lines, true, flush, substitution, target);
 }
 
 WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush,
-                            Substitution substitution) const
+                            Substitution substitution, Target target) const
 {
     WriteResult result;
     // Everything is encoded before the file is touched: a refused character
@@ -270,15 +270,27 @@ WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool 
     }
 
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const bool regularOnly = target == Target::RegularFile;
+    // Without a reader the open of a FIFO fails at once instead of waiting;
+    // a regular file does not heed the flag. The system truncates only a
+    // regular file, so nothing else is touched before it is refused.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC)
+                      | (regularOnly ? O_NONBLOCK : 0);
     const int fd = ::open(name.constData(), flags, 0666);
     if (fd < 0) {
-        result.status = statusOf(errno);
-        result.error = describe(path, errno);
+        const int error = errno;
+        result.status = regularOnly && error == ENXIO ? FileStatus::NotRegularFile : statusOf(error);
+        result.error = describe(path, error);
         return result;
     }
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
+    if (regularOnly && (!sized || !S_ISREG(before.st_mode))) {
+        ::close(fd);
+        result.status = FileStatus::NotRegularFile;
+        result.error = path + QStringLiteral(": not a regular file");
+        return result;
+    }
     bool written = writeAll(fd, bytes);
     int error = written ? 0 : errno;
     // A device or pipe cannot be synced (EINVAL); its bytes are gone already.

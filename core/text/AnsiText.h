@@ -56,6 +56,14 @@ enum class Substitution {
     QuestionMark, // '?' stands in its place, as the platform's default character
 };
 
+// Which files a write may open. A name that the user chose may name a FIFO,
+// whose open waits for a reader, or a device: a record file named so takes
+// only a regular file, or creates one, and never waits in the open.
+enum class Target {
+    AnyFile,
+    RegularFile, // anything else is refused with NotRegularFile
+};
+
 class AnsiText {
 public:
     explicit AnsiText(CodePage codePage);
@@ -76,11 +84,13 @@ public:
     // Creates the file, or empties an existing one, and writes the lines.
     WriteResult writeLines(const QString& path, const QStringList& lines,
                            Flush flush = Flush::Cache,
-                           Substitution substitution = Substitution::None) const;
+                           Substitution substitution = Substitution::None,
+                           Target target = Target::AnyFile) const;
     // Appends the lines, creating the file when it is missing.
     WriteResult appendLines(const QString& path, const QStringList& lines,
                             Flush flush = Flush::Cache,
-                            Substitution substitution = Substitution::None) const;
+                            Substitution substitution = Substitution::None,
+                            Target target = Target::AnyFile) const;
 
     // The byte lines of a file: CR LF or LF ends a line, a last line without
     // an end counts when it is not empty.
@@ -88,7 +98,7 @@ public:
 
 private:
     WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush,
-                      Substitution substitution) const;
+                      Substitution substitution, Target target) const;
 
     CodePage codePage_;
 };
