@@ -90,7 +90,7 @@ void CsvLogging::start()
         return;
     const QList<int> units = loggedUnits();
     if (units.isEmpty()) {
-        view_.messageBox(strings_.text(679_sid));
+        view_.showMessage(strings_.text(679_sid));
         return;
     }
     if (!settleFileName())
@@ -102,7 +102,7 @@ void CsvLogging::start()
     if (const std::optional<QString> failure = writeHeadersAndRow(units)) {
         // Standby first: the panel never says "Logging" beside the failure.
         standBy();
-        showWriteFailure(*failure);
+        view_.showMessage(*failure);
         return;
     }
     armNextRow();
@@ -221,16 +221,6 @@ void CsvLogging::standBy()
     controls_.setStartControlsEnabled(true);
 }
 
-void CsvLogging::showWriteFailure(const QString& text)
-{
-    // Timers go on while the box is open: one box at a time.
-    if (failureBoxOpen_)
-        return;
-    failureBoxOpen_ = true;
-    view_.messageBox(text);
-    failureBoxOpen_ = false;
-}
-
 int32_t CsvLogging::secondOfDay(const QDateTime& now)
 {
     const QTime t = now.time();
@@ -288,8 +278,9 @@ void CsvLogging::Timer2_Timer()
     const std::optional<QString> failure = appendRow(loggedUnits());
     if (!failure)
         return;
-    // Logging goes on; the next attempt comes one cycle later.
-    showWriteFailure(*failure);
+    // Logging goes on, the rows too while the box waits for OK; the next
+    // attempt comes one cycle later.
+    view_.showMessage(*failure);
     ScheduleLogging();
 }
 

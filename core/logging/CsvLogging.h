@@ -2,7 +2,8 @@
 // Start, Stop and Browse buttons, the row writer (Timer2, 200 ms) and the
 // cycle countdown (Timer4, 1 s). Each row is written by opening the file,
 // appending and closing it, so another program may read the log meanwhile.
-// The state "log_start" survives the end, and the next start resumes.
+// The state "log_start" survives the end, and the next start resumes. A
+// failure box does not wait for OK: the rows go on behind it.
 #pragma once
 
 #include "core/text/AnsiText.h"
@@ -70,7 +71,6 @@ private:
     std::optional<QString> writeToLog(const QStringList& lines, Open open) const;
     // Timers off, "log_start" 0, panel 2 "Logging standby", the controls enabled.
     void standBy();
-    void showWriteFailure(const QString& text);
     static int32_t secondOfDay(const QDateTime& now);
     static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;
@@ -95,7 +95,6 @@ private:
     qint64 lastWallSecond_ = 0; // the clock at the last look, to see it set back
     int16_t logDone_ = 0;
     int16_t logCountdown_ = 0;
-    bool failureBoxOpen_ = false;
 };
 
 } // namespace korvel

@@ -8,15 +8,13 @@
 #include "core/MonitorView.h"
 #include "core/ParamWrites.h"
 #include "core/RereadSteps.h"
+#include "core/StartupLogging.h"
 #include "core/StartupReadStep.h"
 #include "core/poll/PhaseTable.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
-#include "core/settings/SettingNumber.h"
-#include "core/settings/SettingsKeys.h"
 #include "korvel/STDComm.h"
 
-#include <climits>
 #include <exception>
 
 namespace korvel {
@@ -52,8 +50,8 @@ void eventsCheckOn(_STDComm& comm)
 } // namespace
 
 Sequencer::Sequencer(MonitorContext& ctx, PortSetup& port, StartupReadStep& startup,
-                     RereadSteps& reread, ParamWrites* writes)
-    : ctx_(ctx), port_(port), startup_(startup), reread_(reread), writes_(writes)
+                     RereadSteps& reread, ParamWrites* writes, StartupLogging* logging)
+    : ctx_(ctx), port_(port), startup_(startup), reread_(reread), writes_(writes), logging_(logging)
 {
 }
 
@@ -117,50 +115,17 @@ void Sequencer::startupStep()
 
     startup_.Setdata_read();
     view.closeSplashAndShowMain();
-
-    if (SettingNumber(ctx_.settings, LogStartKey, 0, INT_MIN, INT_MAX) == 1) {
-        resumeLogging();
-    } else {
-        view.setStatusPanel(2, ctx_.strings.text(18_sid));
-        enableUnitLogBoxes();
-        view.hideUnitLogBoxesFrom(m.MaxUnitIndex + 1);
+    if (logging_) {
+        logging_->atStartup([this] {
+            PollStep();
+            ctx_.view.refreshPage();
+        });
     }
-
     PollStep();
     view.refreshPage();
     if (view.chartRunSaved())
         view.chartAutoRun();
     m.SeqState = 1;
-}
-
-// CSV logging was running at the last exit: it starts again as it was.
-void Sequencer::resumeLogging()
-{
-    DataModel& m = ctx_.model;
-    MonitorView& view = ctx_.view;
-
-    const QString def = SettingNumber(ctx_.settings, QStringLiteral("Check2"), 0, INT_MIN, INT_MAX) == 1
-                            ? view.defaultLogFileName()
-                            : QString();
-    view.setLogFileNameText(ctx_.settings.get(SettingsSection, QStringLiteral("Log_Filename"), def));
-    enableUnitLogBoxes();
-    // One poll step per ticked unit, at the poll cursor, so that the first
-    // rows of the log carry read values.
-    for (int u = 0; u <= m.MaxUnitIndex; ++u) {
-        if (view.unitLogBoxTicked(u)) {
-            PollStep();
-            view.refreshPage();
-        }
-    }
-    view.hideUnitLogBoxesFrom(m.MaxUnitIndex + 1);
-    view.startLogging();
-}
-
-void Sequencer::enableUnitLogBoxes()
-{
-    DataModel& m = ctx_.model;
-    for (int u = 0; u <= m.MaxUnitIndex; ++u)
-        ctx_.view.setUnitLogBoxEnabled(u, m.UnitPresent(u) != 0);
 }
 
 void Sequencer::reopenStep()

@@ -8,10 +8,8 @@
 #include <QDir>
 
 #include <cstdio>
-#include <functional>
 
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 namespace korvel::test {
@@ -82,6 +80,7 @@ TEST_F(CsvLoggingTest, StartWithoutLoggableUnitShowsMessageOnly)
     tick({3}); // ticked but absent at start
     start();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("The VKD-100 for logging has not been selected.")});
+    EXPECT_FALSE(view.plain.boxes().constFirst().waited) << "a box that holds nothing";
     EXPECT_TRUE(settings.writes().isEmpty());
     EXPECT_TRUE(view.plain.panelLog().isEmpty());
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer2));
@@ -371,6 +370,7 @@ TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
         controls.name = c.name;
         start();
         EXPECT_EQ(boxTexts(), QStringList{c.text});
+        EXPECT_FALSE(view.plain.boxes().value(0).waited);
         expectStandby();
     }
     EXPECT_FALSE(QFile::exists(escape));
@@ -503,7 +503,8 @@ TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
     // The file cannot be reached: the row at 08:00:20 fails once, with one box.
     controls.name = program.filePath(QStringLiteral("NoSuchFolder/log.csv"));
     run(6);
-    EXPECT_EQ(view.plain.boxes().size(), 1);
+    ASSERT_EQ(view.plain.boxes().size(), 1);
+    EXPECT_FALSE(view.plain.boxes()[0].waited) << "the rows go on behind the box";
     EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2)) << "logging goes on";
     EXPECT_EQ(logStart(), QStringLiteral("1"));
     EXPECT_EQ(logging->LogNextSec(), 8 * 3600 + 30);
@@ -622,55 +623,6 @@ TEST_F(CsvLoggingTest, CountdownReleasesAfterTheCycle)
     logging->Timer4_Timer();
     EXPECT_EQ(logging->LogDone(), 0);
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer4));
-}
-
-// A view whose message box lets the window's timers run while it is open.
-class TickingView : public RecordingMonitorView {
-public:
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
-    {
-        const Answer answer = RecordingMonitorView::messageBox(text, buttons, icon, title);
-        if (whileOpen)
-            whileOpen();
-        return answer;
-    }
-    std::function<void()> whileOpen;
-};
-
-// Ticks of the row writer every half cycle of 10 s.
-void halfCycles(korvel::CsvLogging& logging, FixedClock& clock, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        clock.advanceSeconds(5);
-        logging.Timer2_Timer();
-    }
-}
-
-TEST_F(CsvLoggingTest, FailureBoxOpensOnceWhileTimersTickBehindIt)
-{
-    const auto halfCycles = [this](korvel::CsvLogging& l, int n) { test::halfCycles(l, clock, n); };
-    TickingView ticking;
-    korvel::CsvLogging own(*model, settings, strings, clock, program.folder(), ticking, controls);
-    controls.logging = &own;
-    tick({0});
-    own.Command1_Click(0);
-    ASSERT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
-    controls.name = program.filePath(QStringLiteral("NoSuchFolder/log.csv"));
-    int nested = 0;
-    ticking.whileOpen = [&] {
-        // Cycles pass while the (first) box is open; each due row fails too.
-        if (nested > 0)
-            return;
-        for (int i = 0; i < 3; ++i) {
-            ++nested;
-            halfCycles(own, 2);
-        }
-    };
-    halfCycles(own, 2);
-    EXPECT_EQ(nested, 3);
-    EXPECT_EQ(ticking.plain.boxes().size(), 1);
-    EXPECT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
-    controls.logging = logging.get();
 }
 
 } // namespace
