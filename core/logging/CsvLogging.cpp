@@ -82,11 +82,15 @@ QList<int> CsvLogging::loggedUnits() const
     return units;
 }
 
+bool CsvLogging::running() const
+{
+    return view_.timerEnabled(MonitorTimer::Timer2);
+}
+
 void CsvLogging::start()
 {
-    // Only the start-up step can start again while logging runs (after the
-    // port was reopened): no question, no dialog, the file stays as it is.
-    if (view_.timerEnabled(MonitorTimer::Timer2))
+    // Start while logging runs: no question, no dialog, the file stays as it is.
+    if (running())
         return;
     const QList<int> units = loggedUnits();
     if (units.isEmpty()) {
@@ -201,7 +205,7 @@ std::optional<QString> CsvLogging::writeToLog(const QStringList& lines, Open ope
 void CsvLogging::stop()
 {
     // Stop while standing by changes nothing.
-    if (view_.timerEnabled(MonitorTimer::Timer2))
+    if (running())
         standBy();
 }
 

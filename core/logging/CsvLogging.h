@@ -44,6 +44,9 @@ public:
     // The cycle from Logging_time and the second at which the next row is due.
     void ScheduleLogging();
 
+    // Rows are being written (Timer2 runs).
+    bool running() const;
+
     int16_t TickCount() const { return tickCount_; }
     int16_t LogCycleSec() const { return logCycleSec_; }
     int32_t LogNextSec() const { return logNextSec_; }

@@ -21,6 +21,13 @@ LoggingResume::LoggingResume(const DataModel& model, SettingsStore& settings, co
 
 void LoggingResume::atStartup(const std::function<void()>& pollOnce)
 {
+    // The step runs again after the port was reopened. A log that runs keeps
+    // its file and its columns: the stored name, or a default one of this
+    // moment, would send its rows elsewhere.
+    if (logging_.running()) {
+        controls_.hideUnitBoxesFrom(model_.MaxUnitIndex + 1);
+        return;
+    }
     if (SettingNumber(settings_, LogStartKey, 0, INT_MIN, INT_MAX) == 1) {
         resume(pollOnce);
         return;

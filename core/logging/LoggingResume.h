@@ -1,8 +1,10 @@
 // The logging part of the start-up step. With "log_start" 1 logging ran at
 // the last exit: the file name comes back from "Log_Filename", the boxes of
 // the units that did not answer are unticked, each ticked unit gets one poll
-// step so that the first row carries read values, and Start runs. Otherwise
-// logging stands by. Either way the boxes above the last configured unit go.
+// step so that the first row carries read values, and Start runs once the
+// step has returned. Otherwise logging stands by. A log that already runs
+// (the port was reopened) goes on as it is. Every time the boxes above the
+// last configured unit go.
 #pragma once
 
 #include "core/StartupLogging.h"

@@ -104,6 +104,31 @@ TEST_F(LoggingAtStartTest, StartRunsAfterTheStep)
     EXPECT_EQ(logLines(path).size(), 3);
 }
 
+// The start-up step runs again after the port was reopened. A log that runs
+// keeps its file and its units: the name from the last exit, or a default
+// name of this moment, would send the next rows elsewhere, and a unit that
+// did not answer the reopening would take its columns out of the rows.
+TEST_F(LoggingAtStartTest, RunningLogIsLeftAsItIsAfterAReopen)
+{
+    const QString path = program.filePath(QStringLiteral("running.csv"));
+    controls.append = true;
+    controls.name = path;
+    start();
+    ASSERT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+    settings.set(SettingsSection, QStringLiteral("Check2"), QStringLiteral("1"));
+    settings.set(SettingsSection, QStringLiteral("Log_Filename"), program.filePath(QStringLiteral("last-exit.csv")));
+    clock.advanceSeconds(3600);
+    view.plain.clear();
+
+    EXPECT_EQ(atStartup(), 0);
+    EXPECT_EQ(controls.name, path);
+    EXPECT_TRUE(controls.ticked[1]) << "the unit keeps its columns";
+    EXPECT_EQ(controls.hiddenFrom, 4);
+    EXPECT_TRUE(afterStep.isEmpty());
+    EXPECT_TRUE(view.plain.boxes().isEmpty());
+    EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+}
+
 TEST_F(LoggingAtStartTest, LoggingThatWasStoppedStandsBy)
 {
     for (const char* logStart : {"0", "yes", ""}) {
