@@ -6,6 +6,7 @@
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/setup/ChannelNameFile.h"
 #include "core/logging/CsvLogging.h"
+#include "core/logging/LoggingResume.h"
 #include "core/DataModel.h"
 #include "core/poll/PollState.h"
 #include "core/program/ProgramEnd.h"
@@ -37,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <utility>
 
 namespace korvel {
@@ -49,7 +51,10 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
       sstab1_(named<QTabWidget>(this, "SSTab1")), page0_(new MainDisplayPage),
       page1_(new OneChannelPage), page2_(new SettingPage), page3_(new UnitSettingPage),
       page4_(new LoggingPage), chart_(new Korvel_ChartCtl(model, settings, strings, messages, folder)),
-      logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_))
+      logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_)),
+      loggingResume_(std::make_unique<LoggingResume>(
+          model, settings, strings, *this, *page4_, *logging_,
+          [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); }))
 {
     page4_->forwardTo(*logging_);
     setObjectName(QStringLiteral("MainDisp"));
@@ -386,40 +391,9 @@ void MainDisp::refreshPage()
     refresh_->SelectDispItem();
 }
 
-void MainDisp::setLogFileNameText(const QString& path)
+StartupLogging& MainDisp::startupLogging()
 {
-    page4_->Savename_text->setText(path);
-}
-
-void MainDisp::setUnitLogBoxEnabled(int unit, bool enabled)
-{
-    if (unit < 0 || unit >= UnitCount)
-        return;
-    QCheckBox* box = page4_->Chk_VKD[std::size_t(unit)];
-    box->setEnabled(enabled);
-    if (!enabled)
-        box->setChecked(false);
-}
-
-bool MainDisp::unitLogBoxTicked(int unit) const
-{
-    return unit >= 0 && unit < UnitCount && page4_->Chk_VKD[std::size_t(unit)]->isChecked();
-}
-
-void MainDisp::hideUnitLogBoxesFrom(int firstUnit)
-{
-    for (int u = qMax(0, firstUnit); u < UnitCount; ++u)
-        page4_->Chk_VKD[std::size_t(u)]->hide();
-}
-
-void MainDisp::startLogging()
-{
-    logging_->Command1_Click(0);
-}
-
-QString MainDisp::defaultLogFileName() const
-{
-    return logging_->DefaultLogFileName();
+    return *loggingResume_;
 }
 
 void MainDisp::setChartMaxCh(int16_t value)

@@ -26,6 +26,8 @@ struct DataModel;
 struct PollState;
 struct WindowState;
 class CsvLogging;
+class LoggingResume;
+class StartupLogging;
 class Korvel_ChartCtl;
 class LoggingPage;
 class MainDisplayPage;
@@ -80,6 +82,8 @@ public:
 
     Korvel_ChartCtl& chart() { return *chart_; }
     CsvLogging& logging() { return *logging_; }
+    // The logging part of the sequencer's start-up step.
+    StartupLogging& startupLogging();
     QTabWidget* SSTab1() const { return sstab1_; }
     MainDisplayPage* mainDisplayPage() const { return page0_; }
     OneChannelPage* oneChannelPage() const { return page1_; }
@@ -114,12 +118,6 @@ public:
     void setProgressValue(int value) override;
     void closeSplashAndShowMain() override;
     void refreshPage() override;
-    void setLogFileNameText(const QString& path) override;
-    void setUnitLogBoxEnabled(int unit, bool enabled) override;
-    bool unitLogBoxTicked(int unit) const override;
-    void hideUnitLogBoxesFrom(int firstUnit) override;
-    void startLogging() override;
-    QString defaultLogFileName() const override;
     void setChartMaxCh(int16_t value) override;
     bool chartRunSaved() const override;
     void chartAutoRun() override;
@@ -155,6 +153,7 @@ private:
     LoggingPage* page4_;
     Korvel_ChartCtl* chart_;
     std::unique_ptr<CsvLogging> logging_;
+    std::unique_ptr<LoggingResume> loggingResume_;
     DisplayState display_;
     std::unique_ptr<PageRefresh> refresh_;
     std::unique_ptr<EntryDialogHost> entryDialogs_;

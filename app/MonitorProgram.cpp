@@ -142,8 +142,8 @@ void MonitorProgram::loadMainWindow()
     startupRead_ = std::make_unique<StartupRead>(*ctx_);
     reread_ = std::make_unique<Reread>(*ctx_);
     writer_ = std::make_unique<ParamWriter>(*ctx_);
-    sequencer_ =
-        std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get());
+    sequencer_ = std::make_unique<Sequencer>(*ctx_, *port_, *startupRead_, *reread_, writer_.get(),
+                                             &main_->startupLogging());
     recovery_ = std::make_unique<Recovery>(*ctx_, sequencer_.get());
     buildMenuCommands();
     connectTimers();

@@ -1,7 +1,7 @@
 // What the monitor's logic shows on, or asks of, the main window beyond the
 // plain View: boxes, marks, timers, the splash, the page refresh and the
-// neighbours (logging, chart) that the sequencer drives. The main window
-// implements it; tests record it.
+// chart that the sequencer drives. The main window implements it; tests
+// record it.
 #pragma once
 
 #include "core/Services.h"
@@ -37,14 +37,6 @@ public:
 
     // SelectDispItem: the refresh of the visible page.
     virtual void refreshPage() = 0;
-
-    // CSV logging, as far as the start-up step drives it.
-    virtual void setLogFileNameText(const QString& path) = 0;           // Savename_text
-    virtual void setUnitLogBoxEnabled(int unit, bool enabled) = 0;     // Chk_VKD(u), unticked when disabled
-    virtual bool unitLogBoxTicked(int unit) const = 0;
-    virtual void hideUnitLogBoxesFrom(int firstUnit) = 0;              // Chk_VKD(firstUnit..94) hidden
-    virtual void startLogging() = 0;                                    // Command1_Click(0)
-    virtual QString defaultLogFileName() const = 0;                     // DefaultLogFileName()
 
     // The trend chart, as far as the sequencer drives it.
     virtual void setChartMaxCh(int16_t value) = 0;

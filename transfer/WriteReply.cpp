@@ -40,7 +40,8 @@ void ApplyWriteReply(MonitorContext& ctx, const std::string& reply, int16_t unit
         if (kind != WriteReplyKind::Batch && code == NakKeyOperation) {
             KeyOperationAlert(view);
         } else if (kind == WriteReplyKind::Unit && code == NakUnitRefused) {
-            view.messageBox(ctx.strings.text(66_sid) + QStringLiteral("\r\n") + ctx.strings.text(67_sid));
+            // A write is a step of the sequencer: the poll goes on while the box waits for OK.
+            view.showMessage(ctx.strings.text(66_sid) + QStringLiteral("\r\n") + ctx.strings.text(67_sid));
         } else {
             ctx.history.History_Write(QStringLiteral("NAK"), unit, ch, 0);
         }

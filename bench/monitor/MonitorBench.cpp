@@ -67,12 +67,6 @@ public:
     void setProgressValue(int) override {}
     void closeSplashAndShowMain() override {}
     void refreshPage() override { ++refreshes; }
-    void setLogFileNameText(const QString&) override {}
-    void setUnitLogBoxEnabled(int, bool) override {}
-    bool unitLogBoxTicked(int) const override { return false; }
-    void hideUnitLogBoxesFrom(int) override {}
-    void startLogging() override {}
-    QString defaultLogFileName() const override { return {}; }
     void setChartMaxCh(int16_t) override {}
     bool chartRunSaved() const override { return false; }
     void chartAutoRun() override {}

@@ -82,15 +82,19 @@ QList<int> CsvLogging::loggedUnits() const
     return units;
 }
 
+bool CsvLogging::running() const
+{
+    return view_.timerEnabled(MonitorTimer::Timer2);
+}
+
 void CsvLogging::start()
 {
-    // Only the start-up step can start again while logging runs (after the
-    // port was reopened): no question, no dialog, the file stays as it is.
-    if (view_.timerEnabled(MonitorTimer::Timer2))
+    // Start while logging runs: no question, no dialog, the file stays as it is.
+    if (running())
         return;
     const QList<int> units = loggedUnits();
     if (units.isEmpty()) {
-        view_.messageBox(strings_.text(679_sid));
+        view_.showMessage(strings_.text(679_sid));
         return;
     }
     if (!settleFileName())
@@ -99,11 +103,10 @@ void CsvLogging::start()
     settings_.set(SettingsSection, LogStartKey, QStringLiteral("1"));
     view_.setStatusPanel(2, strings_.text(19_sid));
     ScheduleLogging();
-    const WriteResult written = writeHeadersAndRow(units);
-    if (!written.ok()) {
+    if (const std::optional<QString> failure = writeHeadersAndRow(units)) {
         // Standby first: the panel never says "Logging" beside the failure.
         standBy();
-        showWriteFailure(written.status);
+        view_.showMessage(*failure);
         return;
     }
     armNextRow();
@@ -164,41 +167,46 @@ std::optional<QString> CsvLogging::askForFile()
     return chosen;
 }
 
-WriteResult CsvLogging::writeHeadersAndRow(const QList<int>& units) const
+std::optional<QString> CsvLogging::writeHeadersAndRow(const QList<int>& units) const
 {
-    const std::optional<QString> path = checkedLogPath(folder_, controls_.fileNameText());
-    if (!path)
-        return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
-    const AnsiText file(codePageFor(strings_.language()));
-    const QStringList headers = rows_.headerRows(units);
-    // A channel name the code page cannot hold (written while the program
-    // ran in the other language) becomes '?': the log goes on.
-    const WriteResult result =
-        controls_.continueSave()
-            ? file.appendLines(*path, headers, Flush::Disk)
-            : file.writeLines(*path, headers, Flush::Disk);
-    if (!result.ok())
-        return result;
-    return file.appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
+    if (std::optional<QString> failure =
+            writeToLog(rows_.headerRows(units), controls_.continueSave() ? Open::Append : Open::Afresh))
+        return failure;
+    return appendRow(units);
 }
 
-WriteResult CsvLogging::appendRow(const QList<int>& units) const
+std::optional<QString> CsvLogging::appendRow(const QList<int>& units) const
 {
-    const std::optional<QString> path = checkedLogPath(folder_, controls_.fileNameText());
-    if (!path)
-        return WriteResult{FileStatus::Failed, QStringLiteral("not a file name")};
-    return AnsiText(codePageFor(strings_.language())).appendLines(*path, {rows_.dataRow(units)}, Flush::Disk);
+    return writeToLog({rows_.dataRow(units)}, Open::Append);
+}
+
+std::optional<QString> CsvLogging::writeToLog(const QStringList& lines, Open open) const
+{
+    const QString name = controls_.fileNameText();
+    const LogPath log = checkLogPath(folder_, name);
+    if (!log.ok())
+        return RefusedLogNameText(strings_, name, log.fault);
+    const AnsiText file(codePageFor(strings_.language()));
+    // A channel name the code page cannot hold (written while the program
+    // ran in the other language) becomes '?': the log goes on. The name was
+    // looked at before; the open itself refuses what has become a FIFO or
+    // device since, without waiting in it.
+    const WriteResult written =
+        open == Open::Append
+            ? file.appendLines(log.path, lines, Flush::Disk, Target::RegularFile)
+            : file.writeLines(log.path, lines, Flush::Disk, Target::RegularFile);
+    if (written.ok())
+        return std::nullopt;
+    if (written.status == FileStatus::NotRegularFile)
+        return RefusedLogNameText(strings_, name, LogNameFault::NotRegularFile);
+    return RecordWriteFailureText(strings_, 945_sid, 555_sid, written.status);
 }
 
 void CsvLogging::stop()
 {
-    if (!view_.timerEnabled(MonitorTimer::Timer2))
-        return;
-    view_.setTimerEnabled(MonitorTimer::Timer2, false);
-    view_.setTimerEnabled(MonitorTimer::Timer4, false);
-    settings_.set(SettingsSection, LogStartKey, QStringLiteral("0"));
-    view_.setStatusPanel(2, strings_.text(18_sid));
-    controls_.setStartControlsEnabled(true);
+    // Stop while standing by changes nothing.
+    if (running())
+        standBy();
 }
 
 void CsvLogging::browse()
@@ -215,16 +223,6 @@ void CsvLogging::standBy()
     settings_.set(SettingsSection, LogStartKey, QStringLiteral("0"));
     view_.setStatusPanel(2, strings_.text(18_sid));
     controls_.setStartControlsEnabled(true);
-}
-
-void CsvLogging::showWriteFailure(FileStatus status)
-{
-    // Timers go on while the box is open: one box at a time.
-    if (failureBoxOpen_)
-        return;
-    failureBoxOpen_ = true;
-    view_.messageBox(RecordWriteFailureText(strings_, 945_sid, 555_sid, status));
-    failureBoxOpen_ = false;
 }
 
 int32_t CsvLogging::secondOfDay(const QDateTime& now)
@@ -281,11 +279,12 @@ void CsvLogging::Timer2_Timer()
     if (logDone_ != 0)
         return;
     armNextRow();
-    const WriteResult written = appendRow(loggedUnits());
-    if (written.ok())
+    const std::optional<QString> failure = appendRow(loggedUnits());
+    if (!failure)
         return;
-    // Logging goes on; the next attempt comes one cycle later.
-    showWriteFailure(written.status);
+    // Logging goes on, the rows too while the box waits for OK; the next
+    // attempt comes one cycle later.
+    view_.showMessage(*failure);
     ScheduleLogging();
 }
 

@@ -2,7 +2,8 @@
 // Start, Stop and Browse buttons, the row writer (Timer2, 200 ms) and the
 // cycle countdown (Timer4, 1 s). Each row is written by opening the file,
 // appending and closing it, so another program may read the log meanwhile.
-// The state "log_start" survives the end, and the next start resumes.
+// The state "log_start" survives the end, and the next start resumes. A
+// failure box does not wait for OK: the rows go on behind it.
 #pragma once
 
 #include "core/text/AnsiText.h"
@@ -43,6 +44,9 @@ public:
     // The cycle from Logging_time and the second at which the next row is due.
     void ScheduleLogging();
 
+    // Rows are being written (Timer2 runs).
+    bool running() const;
+
     int16_t TickCount() const { return tickCount_; }
     int16_t LogCycleSec() const { return logCycleSec_; }
     int32_t LogNextSec() const { return logNextSec_; }
@@ -63,10 +67,13 @@ private:
     // The file dialog's path, or nothing when it was cancelled.
     std::optional<QString> askForFile();
     QList<int> loggedUnits() const;
-    WriteResult writeHeadersAndRow(const QList<int>& units) const;
-    WriteResult appendRow(const QList<int>& units) const;
+    // Each gives nothing when written, else the text of the box that says why not.
+    std::optional<QString> writeHeadersAndRow(const QList<int>& units) const;
+    std::optional<QString> appendRow(const QList<int>& units) const;
+    enum class Open { Afresh, Append };
+    std::optional<QString> writeToLog(const QStringList& lines, Open open) const;
+    // Timers off, "log_start" 0, panel 2 "Logging standby", the controls enabled.
     void standBy();
-    void showWriteFailure(FileStatus status);
     static int32_t secondOfDay(const QDateTime& now);
     static qint64 wallSecond(const QDateTime& now);
     int32_t dueAfter(int32_t now) const;
@@ -91,7 +98,6 @@ private:
     qint64 lastWallSecond_ = 0; // the clock at the last look, to see it set back
     int16_t logDone_ = 0;
     int16_t logCountdown_ = 0;
-    bool failureBoxOpen_ = false;
 };
 
 } // namespace korvel

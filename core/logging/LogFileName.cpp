@@ -1,7 +1,9 @@
 #include "core/logging/LogFileName.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace korvel {
 
@@ -40,19 +42,51 @@ bool makeLogFolders(const ProgramFolder& folder, const QDate& date)
     return QDir(folder.path()).mkpath(monthFolder(date));
 }
 
-std::optional<QString> checkedLogPath(const ProgramFolder& folder, const QString& text)
+LogPath checkLogPath(const ProgramFolder& folder, const QString& text)
 {
-    if (text.isEmpty() || text.contains(QChar(u'\0')))
-        return std::nullopt;
+    if (text.contains(QChar(u'\0')))
+        return {QString(), LogNameFault::Nul};
     const QStringList parts = text.split(u'/');
+    if (parts.contains(QStringLiteral("..")))
+        return {QString(), LogNameFault::ParentPart};
     // "." names the folder it stands in: the rows would go nowhere.
-    if (parts.contains(QStringLiteral("..")) || !isSafeFileName(parts.last())
-        || parts.last() == QStringLiteral("."))
-        return std::nullopt;
+    if (parts.last().isEmpty() || parts.last() == QStringLiteral("."))
+        return {QString(), LogNameFault::NoFileName};
     const QString path = text.startsWith(u'/') ? text : folder.filePath(text);
-    if (QFileInfo(path).isDir())
-        return std::nullopt;
-    return path;
+    // Through links: a link to a log file is that file.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return {QString(), LogNameFault::Folder};
+        if (!S_ISREG(st.st_mode))
+            return {QString(), LogNameFault::NotRegularFile};
+    }
+    return {path, LogNameFault::None};
+}
+
+QString RefusedLogNameText(const Strings& strings, const QString& name, LogNameFault fault)
+{
+    int why = 0;
+    switch (fault) {
+    case LogNameFault::Nul:
+        why = 955_sid;
+        break;
+    case LogNameFault::ParentPart:
+        why = 951_sid;
+        break;
+    case LogNameFault::NoFileName:
+        why = 952_sid;
+        break;
+    case LogNameFault::Folder:
+        why = 953_sid;
+        break;
+    case LogNameFault::NotRegularFile:
+        why = 954_sid;
+        break;
+    case LogNameFault::None:
+        break;
+    }
+    return strings.text(950_sid) + u' ' + name + u'\n' + strings.text(why);
 }
 
 } // namespace korvel

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "core/ProgramFolder.h"
+#include "core/Services.h"
 
 #include <QDateTime>
 #include <QString>
-
-#include <optional>
 
 namespace korvel {
 
@@ -22,10 +21,29 @@ QString logRootFolder(const ProgramFolder& folder);
 // they could not be made; the write that needs them reports it.
 bool makeLogFolders(const ProgramFolder& folder, const QDate& date);
 
+// Why a name cannot be a log file.
+enum class LogNameFault {
+    None,
+    Nul,            // a NUL character
+    ParentPart,     // ".." standing alone between slashes
+    NoFileName,     // empty, or ending in '/' or "."
+    Folder,         // an existing folder, or a link to one
+    NotRegularFile, // a FIFO, a device or a socket
+};
+
+struct LogPath {
+    QString path; // the file's path; empty when refused
+    LogNameFault fault = LogNameFault::None;
+    bool ok() const { return fault == LogNameFault::None; }
+};
+
 // The path that the text of the file name label addresses: an absolute path
-// as it is, a relative one below the program folder. Nothing when it cannot
-// name a file safely: empty, a NUL, a ".." part, no file name at its end, or
-// a folder ("." at its end, or a folder that exists).
-std::optional<QString> checkedLogPath(const ProgramFolder& folder, const QString& text);
+// as it is, a relative one below the program folder. Refused when it cannot
+// name a regular file safely; a missing file is one to be created. Looks at
+// the disk without opening anything.
+LogPath checkLogPath(const ProgramFolder& folder, const QString& text);
+
+// "The logging file name cannot be used: <name>", and why on a line of its own.
+QString RefusedLogNameText(const Strings& strings, const QString& name, LogNameFault fault);
 
 } // namespace korvel

@@ -26,6 +26,10 @@ public:
     virtual bool unitBoxTicked(int unit) const = 0;
     // Changing a box runs the unit-tick handler, as a click does.
     virtual void setUnitBoxTicked(int unit, bool ticked) = 0;
+    // A disabled box is unticked too.
+    virtual void setUnitBoxEnabled(int unit, bool enabled) = 0;
+    // The boxes of units firstUnit..94 are hidden.
+    virtual void hideUnitBoxesFrom(int firstUnit) = 0;
 
     // Position selected in Logging_time; -1 when none is selected.
     virtual int cyclePosition() const = 0;

@@ -8,15 +8,13 @@
 #include "core/MonitorView.h"
 #include "core/ParamWrites.h"
 #include "core/RereadSteps.h"
+#include "core/StartupLogging.h"
 #include "core/StartupReadStep.h"
 #include "core/poll/PhaseTable.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
-#include "core/settings/SettingNumber.h"
-#include "core/settings/SettingsKeys.h"
 #include "korvel/STDComm.h"
 
-#include <climits>
 #include <exception>
 
 namespace korvel {
@@ -52,8 +50,8 @@ void eventsCheckOn(_STDComm& comm)
 } // namespace
 
 Sequencer::Sequencer(MonitorContext& ctx, PortSetup& port, StartupReadStep& startup,
-                     RereadSteps& reread, ParamWrites* writes)
-    : ctx_(ctx), port_(port), startup_(startup), reread_(reread), writes_(writes)
+                     RereadSteps& reread, ParamWrites* writes, StartupLogging* logging)
+    : ctx_(ctx), port_(port), startup_(startup), reread_(reread), writes_(writes), logging_(logging)
 {
 }
 
@@ -117,50 +115,17 @@ void Sequencer::startupStep()
 
     startup_.Setdata_read();
     view.closeSplashAndShowMain();
-
-    if (SettingNumber(ctx_.settings, LogStartKey, 0, INT_MIN, INT_MAX) == 1) {
-        resumeLogging();
-    } else {
-        view.setStatusPanel(2, ctx_.strings.text(18_sid));
-        enableUnitLogBoxes();
-        view.hideUnitLogBoxesFrom(m.MaxUnitIndex + 1);
+    if (logging_) {
+        logging_->atStartup([this] {
+            PollStep();
+            ctx_.view.refreshPage();
+        });
     }
-
     PollStep();
     view.refreshPage();
     if (view.chartRunSaved())
         view.chartAutoRun();
     m.SeqState = 1;
-}
-
-// CSV logging was running at the last exit: it starts again as it was.
-void Sequencer::resumeLogging()
-{
-    DataModel& m = ctx_.model;
-    MonitorView& view = ctx_.view;
-
-    const QString def = SettingNumber(ctx_.settings, QStringLiteral("Check2"), 0, INT_MIN, INT_MAX) == 1
-                            ? view.defaultLogFileName()
-                            : QString();
-    view.setLogFileNameText(ctx_.settings.get(SettingsSection, QStringLiteral("Log_Filename"), def));
-    enableUnitLogBoxes();
-    // One poll step per ticked unit, at the poll cursor, so that the first
-    // rows of the log carry read values.
-    for (int u = 0; u <= m.MaxUnitIndex; ++u) {
-        if (view.unitLogBoxTicked(u)) {
-            PollStep();
-            view.refreshPage();
-        }
-    }
-    view.hideUnitLogBoxesFrom(m.MaxUnitIndex + 1);
-    view.startLogging();
-}
-
-void Sequencer::enableUnitLogBoxes()
-{
-    DataModel& m = ctx_.model;
-    for (int u = 0; u <= m.MaxUnitIndex; ++u)
-        ctx_.view.setUnitLogBoxEnabled(u, m.UnitPresent(u) != 0);
 }
 
 void Sequencer::reopenStep()
@@ -193,52 +158,27 @@ void Sequencer::PollStep()
     const int16_t u = p.PollUnit;
     const int16_t ch = p.PollCh;
 
-    probeUnit(u);
+    eventsCheckOn(ctx_.comm);
+    probe(u, 0);
     eventsCheckOn(ctx_.comm);
     p.PollChDone = ch;
     if (m.ChEnabled(u, ch) == -1) {
-        probeChannel(u, ch);
+        probe(u, ch);
         readPhaseItem(u, ch);
     }
     advanceCursor(u, ch);
     refreshChart();
 }
 
-void Sequencer::probeUnit(int16_t u)
+// The probe of the unit (ch 0) or of one of its channels: a write of item 0
+// without data. A NAK "5" says its keys are in use; another NAK after that
+// says their use has ended, and what they changed is read again.
+void Sequencer::probe(int16_t u, int16_t ch)
 {
     DataModel& m = ctx_.model;
     PollState& p = ctx_.poll;
-    eventsCheckOn(ctx_.comm);
-    const std::string reply = Exchange(ctx_, u, 0, CmdWrite, CmdCode(0), {});
-    m.CommErrFlag = 0;
-    switch (ClassifyReply(reply)) {
-    case ReplyClass::Ack:
-        ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
-        break;
-    case ReplyClass::Nak:
-        if (NakCode(reply) == NakKeyOperation) {
-            p.UnitKeyOp(u) = -1;
-        } else if (p.UnitKeyOp(u) == -1) {
-            // The key operation at the unit has ended: its items may have changed.
-            p.UnitKeyOp(u) = 0;
-            m.UnitReread(u) = -1;
-            m.SeqState = 3;
-            m.RereadUnit = u;
-        }
-        break;
-    case ReplyClass::CheckError:
-    case ReplyClass::None:
-        ctx_.view.setCommErrorBoxVisible(true);
-        m.CommErrFlag = -1;
-        break;
-    }
-    ctx_.view.setStatusPanel(1, QString());
-}
-
-void Sequencer::probeChannel(int16_t u, int16_t ch)
-{
-    DataModel& m = ctx_.model;
-    PollState& p = ctx_.poll;
+    const bool unit = ch == 0;
+    int16_t& keyOp = unit ? p.UnitKeyOp(u) : p.ChKeyOp(u, ch);
     const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), {});
     m.CommErrFlag = 0;
     switch (ClassifyReply(reply)) {
@@ -247,14 +187,22 @@ void Sequencer::probeChannel(int16_t u, int16_t ch)
         break;
     case ReplyClass::Nak:
         if (NakCode(reply) == NakKeyOperation) {
-            p.ChKeyOp(u, ch) = -1;
-        } else if (p.ChKeyOp(u, ch) == -1) {
-            p.ChKeyOp(u, ch) = 0;
-            requestChannelReread(u, ch);
+            keyOp = -1;
+        } else if (keyOp == -1) {
+            keyOp = 0;
+            if (unit)
+                requestUnitReread(u);
+            else
+                requestChannelReread(u, ch);
         }
         break;
     case ReplyClass::CheckError:
     case ReplyClass::None:
+        // A silent channel shows in the read that follows its probe.
+        if (unit) {
+            ctx_.view.setCommErrorBoxVisible(true);
+            m.CommErrFlag = -1;
+        }
         break;
     }
     ctx_.view.setStatusPanel(1, QString());
@@ -328,6 +276,14 @@ void Sequencer::statecomchk(int16_t u, int16_t ch)
         p.ATSeen(u, ch) = 0;
         requestChannelReread(u, ch);
     }
+}
+
+void Sequencer::requestUnitReread(int16_t u)
+{
+    DataModel& m = ctx_.model;
+    m.UnitReread(u) = -1;
+    m.SeqState = 3;
+    m.RereadUnit = u;
 }
 
 void Sequencer::requestChannelReread(int16_t u, int16_t ch)

@@ -14,12 +14,14 @@ class PortSetup;
 class StartupReadStep;
 class RereadSteps;
 class ParamWrites;
+class StartupLogging;
 
 class Sequencer {
 public:
-    // writes may be null: states 4 to 6 then write nothing.
+    // writes may be null: states 4 to 6 then write nothing; logging may be
+    // null: the start-up step leaves CSV logging alone.
     Sequencer(MonitorContext& ctx, PortSetup& port, StartupReadStep& startup, RereadSteps& reread,
-              ParamWrites* writes = nullptr);
+              ParamWrites* writes = nullptr, StartupLogging* logging = nullptr);
 
     // The tick of Timer1. A tick that comes while a step is under way (inside
     // a message box or dialog that the step opened) returns at once.
@@ -41,14 +43,12 @@ public:
 
 private:
     void startupStep();
-    void resumeLogging();
-    void enableUnitLogBoxes();
     void reopenStep();
-    void probeUnit(int16_t u);
-    void probeChannel(int16_t u, int16_t ch);
+    void probe(int16_t u, int16_t ch);
     void readPhaseItem(int16_t u, int16_t ch);
     void readChannelItem(int16_t u, int16_t ch, int16_t item);
     void channelReadFailed(int16_t u, int16_t ch);
+    void requestUnitReread(int16_t u);
     void requestChannelReread(int16_t u, int16_t ch);
     void advanceCursor(int16_t u, int16_t ch);
     void refreshChart();
@@ -58,6 +58,7 @@ private:
     StartupReadStep& startup_;
     RereadSteps& reread_;
     ParamWrites* writes_;
+    StartupLogging* logging_;
     bool stepRunning_ = false;
 };
 

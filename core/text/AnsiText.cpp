@@ -231,17 +231,20 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
     return result;
 }
 
-WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush) const
+WriteResult AnsiText::writeLines(const QString& path, const QStringList& lines, Flush flush,
+                                 Target target) const
 {
-    return write(path, lines, false, flush);
+    return write(path, lines, false, flush, target);
 }
 
-WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush) const
+WriteResult AnsiText::appendLines(const QString& path, const QStringList& lines, Flush flush,
+                                  Target target) const
 {
-    return write(path, lines, true, flush);
+    return write(path, lines, true, flush, target);
 }
 
-WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush) const
+WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool append, Flush flush,
+                            Target target) const
 {
     WriteResult result;
     QByteArray bytes;
@@ -251,15 +254,27 @@ WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool 
     }
 
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const bool regularOnly = target == Target::RegularFile;
+    // Without a reader the open of a FIFO fails at once instead of waiting;
+    // a regular file does not heed the flag. The system truncates only a
+    // regular file, so nothing else is touched before it is refused.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC)
+                      | (regularOnly ? O_NONBLOCK : 0);
     const int fd = ::open(name.constData(), flags, 0666);
     if (fd < 0) {
-        result.status = statusOf(errno);
-        result.error = describe(path, errno);
+        const int error = errno;
+        result.status = regularOnly && error == ENXIO ? FileStatus::NotRegularFile : statusOf(error);
+        result.error = describe(path, error);
         return result;
     }
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
+    if (regularOnly && (!sized || !S_ISREG(before.st_mode))) {
+        ::close(fd);
+        result.status = FileStatus::NotRegularFile;
+        result.error = path + QStringLiteral(": not a regular file");
+        return result;
+    }
     bool written = writeAll(fd, bytes);
     int error = written ? 0 : errno;
     // A device or pipe cannot be synced (EINVAL); its bytes are gone already.

@@ -45,6 +45,14 @@ struct ReadBytesResult {
 // survive a power loss) or leaves them to the system's cache.
 enum class Flush { Cache, Disk };
 
+// Which files a write may open. A name that the user chose may name a FIFO,
+// whose open waits for a reader, or a device: a record file named so takes
+// only a regular file, or creates one, and never waits in the open.
+enum class Target {
+    AnyFile,
+    RegularFile, // anything else is refused with NotRegularFile
+};
+
 class AnsiText {
 public:
     explicit AnsiText(CodePage codePage);
@@ -64,17 +72,20 @@ public:
     static ReadBytesResult readByteLines(const QString& path);
     // Creates the file, or empties an existing one, and writes the lines, a
     // '?' for each character that the code page cannot hold.
-    WriteResult writeLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache) const;
+    WriteResult writeLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache,
+                           Target target = Target::AnyFile) const;
     // Appends the lines as writeLines writes them, creating the file when it
     // is missing.
-    WriteResult appendLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache) const;
+    WriteResult appendLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache,
+                            Target target = Target::AnyFile) const;
 
     // The byte lines of a file: CR LF or LF ends a line, a last line without
     // an end counts when it is not empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:
-    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush) const;
+    WriteResult write(const QString& path, const QStringList& lines, bool append, Flush flush,
+                      Target target) const;
 
     CodePage codePage_;
 };

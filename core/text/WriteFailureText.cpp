@@ -14,6 +14,7 @@ QString WriteFailureCause(const Strings& strings, FileStatus status)
     case FileStatus::Ok:
     case FileStatus::NotFound:
     case FileStatus::Unrepresentable:
+    case FileStatus::NotRegularFile:
     case FileStatus::Failed:
         break;
     }

@@ -113,6 +113,22 @@ void LoggingPage::setUnitBoxTicked(int unit, bool ticked)
         Chk_VKD[std::size_t(unit)]->setChecked(ticked);
 }
 
+void LoggingPage::setUnitBoxEnabled(int unit, bool enabled)
+{
+    if (unit < 0 || unit >= UnitCount)
+        return;
+    QCheckBox* box = Chk_VKD[std::size_t(unit)];
+    box->setEnabled(enabled);
+    if (!enabled)
+        box->setChecked(false);
+}
+
+void LoggingPage::hideUnitBoxesFrom(int firstUnit)
+{
+    for (int u = qMax(0, firstUnit); u < UnitCount; ++u)
+        Chk_VKD[std::size_t(u)]->hide();
+}
+
 int LoggingPage::cyclePosition() const
 {
     return Logging_time->currentIndex();

@@ -32,6 +32,8 @@ public:
     // LoggingControls
     bool unitBoxTicked(int unit) const override;
     void setUnitBoxTicked(int unit, bool ticked) override;
+    void setUnitBoxEnabled(int unit, bool enabled) override;
+    void hideUnitBoxesFrom(int firstUnit) override;
     int cyclePosition() const override;
     void setCyclePosition(int position) override;
     bool continueSave() const override;

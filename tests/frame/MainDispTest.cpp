@@ -368,7 +368,7 @@ TEST_P(MainDispEndTest, NoKeepsTheProgramRunningWithTheStateStored)
     child<QComboBox>("Logging_time")->setCurrentIndex(9);
     child<QCheckBox>("Check2")->setChecked(false);
     child<QCheckBox>("Chk_VKD_2")->setChecked(true);
-    window->setLogFileNameText("/x/Logging/2006/07/a.csv");
+    window->loggingPage()->setFileNameText("/x/Logging/2006/07/a.csv");
     window->setStatusPanel(1, "OK");
 
     ModalDriver driver;
@@ -506,21 +506,22 @@ TEST_F(MainDispTest, LoggingBoxesFollowTheStartupStep)
 {
     load();
     window->regRead();
+    LoggingPage* page = window->loggingPage();
     auto* box1 = child<QCheckBox>("Chk_VKD_1");
     box1->setChecked(true);
-    EXPECT_TRUE(window->unitLogBoxTicked(1));
-    window->setUnitLogBoxEnabled(1, false);
+    EXPECT_TRUE(page->unitBoxTicked(1));
+    page->setUnitBoxEnabled(1, false);
     EXPECT_FALSE(box1->isEnabled());
     EXPECT_FALSE(box1->isChecked());
-    EXPECT_FALSE(window->unitLogBoxTicked(1));
-    window->setUnitLogBoxEnabled(1, true);
+    EXPECT_FALSE(page->unitBoxTicked(1));
+    page->setUnitBoxEnabled(1, true);
     EXPECT_TRUE(box1->isEnabled());
 
-    window->hideUnitLogBoxesFrom(3);
+    page->hideUnitBoxesFrom(3);
     for (int u = 0; u < 95; ++u)
         EXPECT_EQ(child<QCheckBox>(QStringLiteral("Chk_VKD_%1").arg(u))->isHidden(), u >= 3) << u;
 
-    window->setLogFileNameText("/p/Logging/2006/07/x.csv");
+    page->setFileNameText("/p/Logging/2006/07/x.csv");
     EXPECT_EQ(caption("Savename_text"), "/p/Logging/2006/07/x.csv");
 }
 

@@ -1,6 +1,7 @@
 // The monitor's poll against the simulated units: unit 0 with two channels
 // on a pseudo-terminal, found by the port set-up and read at start, with the
-// real sequencer, edge detector and recovery tick around a given history.
+// real sequencer, edge detector and recovery tick around a given history
+// (and the start-up step's part of CSV logging, where given).
 #pragma once
 
 #include "core/history/AlarmChk.h"
@@ -10,6 +11,7 @@
 #include "core/poll/PortSetup.h"
 #include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
+#include "core/StartupLogging.h"
 #include "core/settings/SerialSettings.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "transfer/Reread.h"
@@ -28,8 +30,10 @@ namespace korvel::test {
 
 class SimPoll {
 public:
-    SimPoll(DataModel& model, SettingsStore& settings, const Strings& strings, HistoryWriter& history)
-        : model_(model), settings_(settings), detector(model, history),
+    // With `logging`, the start-up step runs its part of CSV logging.
+    SimPoll(DataModel& model, SettingsStore& settings, const Strings& strings, HistoryWriter& history,
+            StartupLogging* logging = nullptr)
+        : model_(model), settings_(settings), logging_(logging), detector(model, history),
           ctx{model, poll, *comm, settings, strings, monitor, history, detector}
     {
     }
@@ -44,8 +48,16 @@ public:
     SimPoll& operator=(const SimPoll&) = delete;
 
     // The unit on the line (channel 1 reads 251), the port open and the
-    // start-up read done: the poll is next.
+    // start-up step done: the poll is next.
     void start()
+    {
+        ASSERT_NO_FATAL_FAILURE(open());
+        seq.Timer1_Timer(); // the start-up step
+        ASSERT_EQ(model_.SeqState, 1);
+    }
+
+    // The unit on the line and the port open: the start-up step is next.
+    void open()
     {
         for (int n = 1; n <= 8; ++n)
             comm->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
@@ -61,13 +73,12 @@ public:
 
         port.communicate();
         ASSERT_EQ(model_.SeqState, 0) << "no unit answered";
-        seq.Timer1_Timer(); // the start-up read
-        ASSERT_EQ(model_.SeqState, 1);
     }
 
 private:
     DataModel& model_;
     SettingsStore& settings_;
+    StartupLogging* logging_;
 
 public:
     sim::SimBus bus;
@@ -80,7 +91,7 @@ public:
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};
     Reread reread{ctx};
-    Sequencer seq{ctx, port, startup, reread};
+    Sequencer seq{ctx, port, startup, reread, nullptr, logging_};
     Recovery recovery{ctx, &seq};
 };
 

@@ -3,11 +3,13 @@
 #include "LoggingFixture.h"
 
 #include "core/logging/LogFileName.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 
-#include <functional>
+#include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel::test {
@@ -78,6 +80,7 @@ TEST_F(CsvLoggingTest, StartWithoutLoggableUnitShowsMessageOnly)
     tick({3}); // ticked but absent at start
     start();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("The VKD-100 for logging has not been selected.")});
+    EXPECT_FALSE(view.plain.boxes().constFirst().waited) << "a box that holds nothing";
     EXPECT_TRUE(settings.writes().isEmpty());
     EXPECT_TRUE(view.plain.panelLog().isEmpty());
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer2));
@@ -329,6 +332,17 @@ const QString DiskFullText = QStringLiteral("Cannot write to the logging file.\n
 const QString NoPermissionText =
     QStringLiteral("Cannot write to the logging file.\nWriting to the file is not permitted.");
 
+const QString ParentPart = QStringLiteral("A part of the path between slashes is \"..\".");
+const QString NoFileName = QStringLiteral("The name does not end in a file name.");
+const QString IsFolder = QStringLiteral("It is a folder, not a file.");
+const QString NotRegular = QStringLiteral("It is a pipe, a device or another special file, not a regular file.");
+
+// The box of a name that is refused before anything is written.
+QString refused(const QString& name, const QString& why)
+{
+    return QStringLiteral("The logging file name cannot be used: ") + name + u'\n' + why;
+}
+
 struct StartFailure {
     QString name;
     QString text;
@@ -337,12 +351,18 @@ struct StartFailure {
 TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
 {
     tick({0});
+    const QString escape = program.filePath(QStringLiteral("../escape.csv"));
+    const QString link = program.filePath(QStringLiteral("folder-link.csv"));
+    ASSERT_TRUE(QFile::link(program.filePath(QStringLiteral("Logging")), link));
     const StartFailure cases[] = {
         {program.filePath(QStringLiteral("NoSuchFolder/log.csv")), FileOpenText}, // cannot be opened
-        {QStringLiteral("/dev/full"), DiskFullText},                              // a full disk
-        {program.filePath(QStringLiteral("../escape.csv")), FileOpenText},        // not a file name to write
-        {QStringLiteral("."), FileOpenText},                                      // folders
-        {QStringLiteral("Logging/."), FileOpenText},
+        {escape, refused(escape, ParentPart)},                                    // not a file name to write
+        {QStringLiteral("."), refused(QStringLiteral("."), NoFileName)},          // folders
+        {QStringLiteral("Logging/."), refused(QStringLiteral("Logging/."), NoFileName)},
+        {QStringLiteral("Logging/"), refused(QStringLiteral("Logging/"), NoFileName)},
+        {QStringLiteral("Logging"), refused(QStringLiteral("Logging"), IsFolder)},
+        {link, refused(link, IsFolder)},
+        {QStringLiteral("/dev/null"), refused(QStringLiteral("/dev/null"), NotRegular)}, // a device
     };
     for (const StartFailure& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -350,9 +370,84 @@ TEST_F(CsvLoggingTest, FileThatCannotBeWrittenFallsBackToStandby)
         controls.name = c.name;
         start();
         EXPECT_EQ(boxTexts(), QStringList{c.text});
+        EXPECT_FALSE(view.plain.boxes().value(0).waited);
         expectStandby();
     }
-    EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("../escape.csv"))));
+    EXPECT_FALSE(QFile::exists(escape));
+}
+
+// Dots within a name are part of it: only ".." standing alone between
+// slashes names the folder above.
+TEST_F(CsvLoggingTest, DotsWithinANameAreAFileName)
+{
+    tick({0});
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("runs..old")));
+    for (const char* name : {"run..2.csv", "a..csv", "..a.csv", "runs..old/b.csv"}) {
+        SCOPED_TRACE(name);
+        view.plain.clear();
+        controls.name = program.filePath(QString::fromLatin1(name));
+        start();
+        EXPECT_TRUE(view.plain.boxes().isEmpty()) << boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(logLines(controls.name).size(), 3);
+        stop();
+    }
+}
+
+// A FIFO or a device named as the log is refused without opening it: an
+// open of a FIFO would wait for a reader for ever. Each case runs in a child
+// process that an alarm ends should it hang, which fails the case.
+TEST_F(CsvLoggingTest, PipeOrDeviceIsRefusedWithoutWaiting)
+{
+    const QString fifo = program.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString good = program.filePath(QStringLiteral("good.csv"));
+    tick({0});
+    for (const QString& name : {fifo, QStringLiteral("/dev/full")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EXIT(
+            {
+                ::alarm(30);
+                const QStringList refusal{refused(name, NotRegular)};
+                // At Start: standby with the box.
+                controls.name = name;
+                start();
+                const QStringList atStart = boxTexts();
+                bool ok = atStart == refusal && !view.timerEnabled(MonitorTimer::Timer2);
+                // At a row: logging goes on with the box.
+                view.plain.clear();
+                controls.name = good;
+                start();
+                controls.name = name;
+                run(10);
+                const QStringList atRow = boxTexts();
+                ok = ok && atRow == refusal && view.timerEnabled(MonitorTimer::Timer2);
+                if (!ok)
+                    std::fprintf(stderr, "at start: %s\nat a row: %s\n", qPrintable(atStart.join(u'|')),
+                                 qPrintable(atRow.join(u'|')));
+                ::_exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A full disk is named in the box, at Start and at a row.
+TEST_F(CsvLoggingTest, FullDiskIsNamedInTheBox)
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    tick({0});
+    start();
+    ASSERT_TRUE(disk.fill());
+    controls.name = disk.filePath(QStringLiteral("log.csv"));
+    run(10);
+    EXPECT_EQ(boxTexts(), QStringList{DiskFullText});
+    EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
+    stop();
+    view.plain.clear();
+    start();
+    EXPECT_EQ(boxTexts(), QStringList{DiskFullText});
+    expectStandby();
 }
 
 struct RowFailure {
@@ -369,7 +464,6 @@ TEST_F(CsvLoggingTest, RowFailureNamesItsCause)
     start();
     const QString path = controls.name;
     const RowFailure cases[] = {
-        {"disk full", QStringLiteral("/dev/full"), false, DiskFullText},
         {"folder gone", program.filePath(QStringLiteral("NoSuchFolder/log.csv")), false, FileOpenText},
         {"not ours to write", path, true, NoPermissionText},
     };
@@ -406,16 +500,17 @@ TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
     ASSERT_EQ(rowStamps(path).size(), 2);
     const QByteArray before = fileBytes(path);
 
-    // The disk fills up: the row at 08:00:20 fails once, with one box.
-    controls.name = QStringLiteral("/dev/full");
+    // The file cannot be reached: the row at 08:00:20 fails once, with one box.
+    controls.name = program.filePath(QStringLiteral("NoSuchFolder/log.csv"));
     run(6);
-    EXPECT_EQ(view.plain.boxes().size(), 1);
+    ASSERT_EQ(view.plain.boxes().size(), 1);
+    EXPECT_FALSE(view.plain.boxes()[0].waited) << "the rows go on behind the box";
     EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2)) << "logging goes on";
     EXPECT_EQ(logStart(), QStringLiteral("1"));
     EXPECT_EQ(logging->LogNextSec(), 8 * 3600 + 30);
     EXPECT_EQ(fileBytes(path), before) << "the rows already written stay";
 
-    // Room again: the next attempt comes one cycle after the failed one.
+    // The file is there again: the next attempt comes one cycle after the failed one.
     controls.name = path;
     run(10);
     EXPECT_EQ(rowStamps(path), (QStringList{QStringLiteral("2026/03/02 08:00:00"), QStringLiteral("2026/03/02 08:00:10"),
@@ -528,55 +623,6 @@ TEST_F(CsvLoggingTest, CountdownReleasesAfterTheCycle)
     logging->Timer4_Timer();
     EXPECT_EQ(logging->LogDone(), 0);
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer4));
-}
-
-// A view whose message box lets the window's timers run while it is open.
-class TickingView : public RecordingMonitorView {
-public:
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
-    {
-        const Answer answer = RecordingMonitorView::messageBox(text, buttons, icon, title);
-        if (whileOpen)
-            whileOpen();
-        return answer;
-    }
-    std::function<void()> whileOpen;
-};
-
-// Ticks of the row writer every half cycle of 10 s.
-void halfCycles(korvel::CsvLogging& logging, FixedClock& clock, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        clock.advanceSeconds(5);
-        logging.Timer2_Timer();
-    }
-}
-
-TEST_F(CsvLoggingTest, FailureBoxOpensOnceWhileTimersTickBehindIt)
-{
-    const auto halfCycles = [this](korvel::CsvLogging& l, int n) { test::halfCycles(l, clock, n); };
-    TickingView ticking;
-    korvel::CsvLogging own(*model, settings, strings, clock, program.folder(), ticking, controls);
-    controls.logging = &own;
-    tick({0});
-    own.Command1_Click(0);
-    ASSERT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
-    controls.name = QStringLiteral("/dev/full");
-    int nested = 0;
-    ticking.whileOpen = [&] {
-        // Cycles pass while the (first) box is open; each due row fails too.
-        if (nested > 0)
-            return;
-        for (int i = 0; i < 3; ++i) {
-            ++nested;
-            halfCycles(own, 2);
-        }
-    };
-    halfCycles(own, 2);
-    EXPECT_EQ(nested, 3);
-    EXPECT_EQ(ticking.plain.boxes().size(), 1);
-    EXPECT_TRUE(ticking.timerEnabled(MonitorTimer::Timer2));
-    controls.logging = logging.get();
 }
 
 } // namespace

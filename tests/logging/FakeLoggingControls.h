@@ -1,5 +1,6 @@
-// The logging page as a test sees it: ticks, cycle, Check2, the file name,
-// the enabled state and scripted file-dialog answers.
+// The logging page as a test sees it: ticks, the boxes enabled and hidden,
+// cycle, Check2, the file name, the enabled state and scripted file-dialog
+// answers.
 #pragma once
 
 #include "core/logging/CsvLogging.h"
@@ -24,6 +25,13 @@ public:
         if (logging)
             logging->Chk_VKD_Click(unit);
     }
+    void setUnitBoxEnabled(int unit, bool on) override
+    {
+        boxEnabled[std::size_t(unit)] = on;
+        if (!on)
+            setUnitBoxTicked(unit, false);
+    }
+    void hideUnitBoxesFrom(int firstUnit) override { hiddenFrom = firstUnit; }
     int cyclePosition() const override { return position; }
     void setCyclePosition(int p) override { position = p; }
     bool continueSave() const override { return append; }
@@ -38,6 +46,12 @@ public:
 
     CsvLogging* logging = nullptr;
     std::array<bool, UnitCount> ticked{};
+    std::array<bool, UnitCount> boxEnabled = [] {
+        std::array<bool, UnitCount> all{};
+        all.fill(true);
+        return all;
+    }();
+    int hiddenFrom = -1; // boxes of units from here on hidden
     int position = 0;
     bool append = true;
     QString name;

@@ -10,6 +10,7 @@
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/poll/Sequencer.h"
+#include "core/logging/LoggingResume.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/ValueFormat.h"
 #include "transfer/Reread.h"
@@ -17,29 +18,13 @@
 
 #include <korvel/KorvelComm10.h>
 
+#include <functional>
+#include <utility>
+
 namespace korvel::test {
 namespace {
 
-// The main window's logging members, reaching the page and the logging as
-// the window's do.
-class LoggingMonitorView : public RecordingMonitorView {
-public:
-    void setLogFileNameText(const QString& path) override { controls->setFileNameText(path); }
-    void setUnitLogBoxEnabled(int unit, bool enabled) override
-    {
-        RecordingMonitorView::setUnitLogBoxEnabled(unit, enabled);
-        if (!enabled)
-            controls->setUnitBoxTicked(unit, false);
-    }
-    bool unitLogBoxTicked(int unit) const override { return controls->unitBoxTicked(unit); }
-    void startLogging() override { logging->Command1_Click(0); }
-    QString defaultLogFileName() const override { return logging->DefaultLogFileName(); }
-
-    FakeLoggingControls* controls = nullptr;
-    CsvLogging* logging = nullptr;
-};
-
-class LoggingResume : public MonitorTest {
+class LoggingResumeOnTheLine : public MonitorTest {
 protected:
     void SetUp() override
     {
@@ -50,8 +35,6 @@ protected:
         model.RetryCount = 1;
         model.TimeoutIndex = 0;
         choice.RetryIndex = 0;
-        view.controls = &controls;
-        view.logging = &logging;
         controls.logging = &logging;
 
         // Units 0 (three channels) and 1 (two) answer; unit 2 is configured but absent.
@@ -116,6 +99,8 @@ protected:
             controls.setUnitBoxTicked(u, true);
     }
 
+    // The start-up step; Start, which the logging leaves for after the
+    // step, has not run yet.
     void startMonitor()
     {
         bus.start();
@@ -123,6 +108,13 @@ protected:
         ASSERT_EQ(model.SeqState, 0) << "no unit answered";
         seq.Timer1_Timer();
         ASSERT_EQ(model.SeqState, 1);
+    }
+
+    // What the window's event loop runs once the step has returned.
+    void afterTheStep()
+    {
+        for (const std::function<void()>& work : std::exchange(afterStep, {}))
+            work();
     }
 
     // Poll passes enough to read every channel's PV again.
@@ -141,7 +133,7 @@ protected:
     MemorySettingsStore settings;
     StringTable strings{Language::English};
     FixedClock clock{QDateTime(QDate(2026, 4, 1), QTime(7, 0, 0))};
-    LoggingMonitorView view;
+    RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
     MonitorContext ctx{model, poll_, *com, settings, strings, view, history, alarms};
@@ -149,13 +141,16 @@ protected:
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};
     Reread reread{ctx};
-    Sequencer seq{ctx, port, startup, reread};
     FakeLoggingControls controls;
     CsvLogging logging{model, settings, strings, clock, program.folder(), view, controls};
+    QList<std::function<void()>> afterStep;
+    LoggingResume resume{model, settings, strings, view, controls, logging,
+                         [this](std::function<void()> work) { afterStep.append(std::move(work)); }};
+    Sequencer seq{ctx, port, startup, reread, nullptr, &resume};
     QString path = program.filePath(QStringLiteral("plant.csv"));
 };
 
-TEST_F(LoggingResume, RestartAppendsToTheLogWithTheUnitsValues)
+TEST_F(LoggingResumeOnTheLine, RestartAppendsToTheLogWithTheUnitsValues)
 {
     {
         QFile f(path);
@@ -164,10 +159,12 @@ TEST_F(LoggingResume, RestartAppendsToTheLogWithTheUnitsValues)
     }
     leaveRunningState(QStringLiteral("1"));
     startMonitor();
-
     EXPECT_EQ(controls.name, path);
     EXPECT_FALSE(controls.ticked[2]) << "the absent unit's box is unticked";
-    EXPECT_EQ(view.logBoxEnabled.value(2, true), false);
+    EXPECT_FALSE(controls.boxEnabled[2]);
+    EXPECT_EQ(lines().size(), 1) << "Start comes after the step";
+    afterTheStep();
+
     EXPECT_EQ(view.panel(2), QStringLiteral("Logging"));
     EXPECT_TRUE(view.timerEnabled(MonitorTimer::Timer2));
     EXPECT_EQ(settings.get(SettingsSection, LogStartKey, QString()), QStringLiteral("1"));
@@ -197,10 +194,11 @@ TEST_F(LoggingResume, RestartAppendsToTheLogWithTheUnitsValues)
     EXPECT_NE(expectedValues(0), expectedValues(1)) << "the rounds differ";
 }
 
-TEST_F(LoggingResume, StoppedLoggingStaysInStandby)
+TEST_F(LoggingResumeOnTheLine, StoppedLoggingStaysInStandby)
 {
     leaveRunningState(QStringLiteral("0"));
     startMonitor();
+    EXPECT_TRUE(afterStep.isEmpty());
     EXPECT_EQ(view.panel(2), QStringLiteral("Logging standby"));
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer2));
     EXPECT_FALSE(QFile::exists(path));

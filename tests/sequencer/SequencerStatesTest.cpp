@@ -3,7 +3,9 @@
 #include "SimFixture.h"
 
 #include "core/ParamWrites.h"
-#include "core/settings/SettingsKeys.h"
+#include "core/StartupLogging.h"
+
+#include <functional>
 
 namespace korvel::test {
 namespace {
@@ -86,60 +88,58 @@ TEST_F(SequencerStatesTest, DemonstrationSendsNothing)
     EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(SequencerStatesTest, StartupStepResumesLoggingAndChart)
+// The logging part of the start-up step as the sequencer sees it: one poll
+// step per unit that it was told is ticked.
+class RecordingStartupLogging : public StartupLogging {
+public:
+    void atStartup(const std::function<void()>& pollOnce) override
+    {
+        ++calls;
+        if (onCall)
+            onCall();
+        for (int i = 0; i < polls; ++i)
+            pollOnce();
+    }
+    int polls = 0;
+    int calls = 0;
+    std::function<void()> onCall;
+};
+
+TEST_F(SequencerStatesTest, StartupStepRunsLoggingAndChart)
 {
     configure({{0, 0, 1, 1}, {1, 0, 1, 0}});
-    settings.set(SettingsSection, "log_start", "1");
-    settings.set(SettingsSection, "Check2", "1");
-    view.logBoxTicked = {0, 1};
+    RecordingStartupLogging logging;
+    logging.polls = 1;
     view.chartWasRunning = true;
+    Sequencer q{ctx, port, startup, reread, &writer, &logging};
     bus.start();
     port.communicate();
     takeRequests();
-    seq.Timer1_Timer();
+    q.Timer1_Timer();
 
-    EXPECT_EQ(view.logFileName, "Logging/default.csv");
-    EXPECT_TRUE(view.logBoxEnabled.value(0));
-    EXPECT_FALSE(view.logBoxEnabled.value(1, true)) << "absent unit: disabled and unticked";
-    EXPECT_EQ(view.logBoxesHiddenFrom, 2);
-    EXPECT_EQ(view.loggingStarts, 1);
+    EXPECT_EQ(logging.calls, 1);
     EXPECT_EQ(view.chartAutoRuns, 1);
-    EXPECT_EQ(view.refreshes, 2) << "one poll step for the ticked unit, one more";
+    EXPECT_EQ(view.refreshes, 2) << "one poll step for the logging, one more";
     // Two poll steps after the read: unit 0 channel 1, then the absent unit.
     const auto all = requests();
     ASSERT_GE(all.size(), 4u);
     EXPECT_EQ(std::vector<Req>(all.end() - 4, all.end()),
               (std::vector<Req>{WriteProbe(0, 0), WriteProbe(0, 1), Read(0, 1, "0080"), WriteProbe(1, 0)}));
-    EXPECT_EQ(view.panel(2), "");
+    EXPECT_EQ(model.SeqState, 1);
 }
 
-TEST_F(SequencerStatesTest, StartupStepWithLoggingStopped)
+TEST_F(SequencerStatesTest, StartupStepWithoutLoggingPolls)
 {
     configure({{0, 0, 1, 1}});
-    settings.set(SettingsSection, "log_start", "yes");
-    settings.set(SettingsSection, "Log_Filename", "x.csv");
+    RecordingStartupLogging logging;
+    Sequencer q{ctx, port, startup, reread, &writer, &logging};
     bus.start();
     port.communicate();
-    seq.Timer1_Timer();
-    EXPECT_EQ(view.panel(2), "Logging standby");
-    EXPECT_EQ(view.loggingStarts, 0);
-    EXPECT_EQ(view.logFileName, "");
-    EXPECT_TRUE(view.logBoxEnabled.value(0));
-    EXPECT_EQ(view.logBoxesHiddenFrom, 1);
+    q.Timer1_Timer();
+    EXPECT_EQ(logging.calls, 1);
     EXPECT_EQ(view.chartAutoRuns, 0);
     EXPECT_EQ(view.refreshes, 1);
-}
-
-TEST_F(SequencerStatesTest, LoggingResumedWithItsStoredFileName)
-{
-    configure({{0, 0, 1, 1}});
-    settings.set(SettingsSection, "log_start", "1");
-    settings.set(SettingsSection, "Log_Filename", "Logging/2006/07/a.csv");
-    bus.start();
-    port.communicate();
-    seq.Timer1_Timer();
-    EXPECT_EQ(view.logFileName, "Logging/2006/07/a.csv");
-    EXPECT_EQ(view.loggingStarts, 1);
+    EXPECT_EQ(model.SeqState, 1);
 }
 
 class RecordingWrites : public ParamWrites {
@@ -230,44 +230,44 @@ TEST_F(SequencerStatesTest, CommunicationErrorBoxHidesWhenAllIsWell)
 }
 
 // Records when, counted in requests on the line, the start-up step closed the
-// splash, refreshed the page, resumed logging and started the chart.
+// splash, refreshed the page, called the logging and started the chart.
 class OrderView : public RecordingMonitorView {
 public:
     explicit OrderView(const sim::SimBus& bus) : bus_(bus) {}
     void closeSplashAndShowMain() override { mark("splash"); }
     void refreshPage() override { mark("refresh"); }
-    void startLogging() override { mark("logging"); }
     void chartAutoRun() override { mark("chart"); }
+    void mark(const std::string& what) { events.push_back({what, bus_.logSize()}); }
     std::vector<std::pair<std::string, std::size_t>> events;
 
 private:
-    void mark(const std::string& what) { events.push_back({what, bus_.logSize()}); }
     const sim::SimBus& bus_;
 };
 
 TEST_F(SequencerStatesTest, StartupStepOrder)
 {
     configure({{0, 0, 1, 1}, {1, 0, 1, 1}});
-    settings.set(SettingsSection, "log_start", "1");
     OrderView order(bus);
-    order.logBoxTicked = {1};
     order.chartWasRunning = true;
+    RecordingStartupLogging logging;
+    logging.polls = 1;
+    logging.onCall = [&] { order.mark("logging"); };
     MonitorContext c{model, poll, *com, settings, strings, order, history, alarms};
     PortSetup p{c, choice};
     StartupRead s{c};
     Reread r{c};
-    Sequencer q{c, p, s, r};
+    Sequencer q{c, p, s, r, nullptr, &logging};
     bus.start();
     p.communicate();
     ASSERT_EQ(model.SeqState, 0);
     q.Timer1_Timer();
 
-    // The read first, then one poll step for the ticked unit, logging, one
-    // more poll step, and the chart last.
+    // The read first, then the logging with its poll step for a ticked unit,
+    // one more poll step, and the chart last.
     ASSERT_EQ(order.events.size(), 5u);
     const std::size_t read = order.events[0].second;
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"splash", read}, {"refresh", read + 3}, {"logging", read + 3}, {"refresh", read + 6}, {"chart", read + 6}};
+        {"splash", read}, {"logging", read}, {"refresh", read + 3}, {"refresh", read + 6}, {"chart", read + 6}};
     EXPECT_EQ(order.events, expected);
     EXPECT_EQ(bus.logSize(), read + 6);
     EXPECT_EQ(model.SeqState, 1);

@@ -227,6 +227,7 @@ TEST_F(WriteTest, NakRulesByWriteKind)
         ASSERT_EQ(view.plain.boxes().size(), r.boxes) << r.what;
         if (r.boxes) {
             EXPECT_EQ(view.plain.boxes()[0].text, refusalText());
+            EXPECT_FALSE(view.plain.boxes()[0].waited) << "the poll goes on behind the box";
         }
         EXPECT_TRUE(view.plain.panelLog().contains({1, "NG"})) << r.what;
         if (r.state != 5) {

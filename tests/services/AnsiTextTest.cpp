@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +256,49 @@ TEST_F(AnsiTextFiles, WritesFlushedToDisk)
     EXPECT_TRUE(ansi.appendLines(QStringLiteral("/dev/null"), {QStringLiteral("x")}, Flush::Disk).ok());
     EXPECT_EQ(ansi.appendLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}, Flush::Disk).status,
               FileStatus::NoSpace);
+}
+
+// A write that asks for a regular file refuses a FIFO, with or without a
+// reader at the other end, and a device, without waiting in the open; a
+// file, new or old, it writes. It runs in a child that an alarm ends should
+// an open hang.
+TEST_F(AnsiTextFiles, RegularFileTargetRefusesPipesAndDevicesWithoutWaiting)
+{
+    const QString fifo = path(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = path(QStringLiteral("log.csv"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        const AnsiText ansi(CodePage::Windows1252);
+        const auto write = [&](const QString& name, bool append) {
+            const QStringList line{QStringLiteral("x")};
+            return (append ? ansi.appendLines(name, line, Flush::Disk, Target::RegularFile)
+                           : ansi.writeLines(name, line, Flush::Disk, Target::RegularFile))
+                .status;
+        };
+        int failed = 0;
+        for (bool append : {true, false}) {
+            failed |= write(fifo, append) == FileStatus::NotRegularFile ? 0 : 1;
+            failed |= write(QStringLiteral("/dev/full"), append) == FileStatus::NotRegularFile ? 0 : 2;
+            failed |= write(QStringLiteral("/dev/null"), append) == FileStatus::NotRegularFile ? 0 : 2;
+        }
+        // A reader holds the FIFO open: the open succeeds, and the file is still refused.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        failed |= reader >= 0 && write(fifo, true) == FileStatus::NotRegularFile ? 0 : 4;
+        char byte = 0;
+        failed |= ::read(reader, &byte, 1) <= 0 ? 0 : 8; // nothing came through
+        failed |= write(file, false) == FileStatus::Ok && write(file, true) == FileStatus::Ok ? 0 : 16;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": an open waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: a FIFO taken, 2: a device taken, 4: a FIFO with a reader taken, 8: bytes reached the reader, "
+           "16: a file refused";
+    EXPECT_EQ(fileBytes(file), QByteArray("x\r\nx\r\n"));
 }
 
 } // namespace

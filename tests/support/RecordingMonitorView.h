@@ -63,18 +63,6 @@ public:
     void closeSplashAndShowMain() override { ++splashClosed; }
     void refreshPage() override { ++refreshes; }
 
-    void setLogFileNameText(const QString& path) override { logFileName = path; }
-    void setUnitLogBoxEnabled(int unit, bool enabled) override
-    {
-        logBoxEnabled[unit] = enabled;
-        if (!enabled)
-            logBoxTicked.remove(unit);
-    }
-    bool unitLogBoxTicked(int unit) const override { return logBoxTicked.contains(unit); }
-    void hideUnitLogBoxesFrom(int firstUnit) override { logBoxesHiddenFrom = firstUnit; }
-    void startLogging() override { ++loggingStarts; }
-    QString defaultLogFileName() const override { return QStringLiteral("Logging/default.csv"); }
-
     void setChartMaxCh(int16_t value) override { chartMaxCh.append(value); }
     bool chartRunSaved() const override { return chartWasRunning; }
     void chartAutoRun() override { ++chartAutoRuns; }
@@ -96,11 +84,6 @@ public:
     QList<int> progressValues;
     int splashClosed = 0;
     int refreshes = 0;
-    QString logFileName;
-    QMap<int, bool> logBoxEnabled;
-    QSet<int> logBoxTicked;
-    int logBoxesHiddenFrom = -1;
-    int loggingStarts = 0;
     QList<int16_t> chartMaxCh;
     bool chartWasRunning = false;
     int chartAutoRuns = 0;
