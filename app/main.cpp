@@ -7,8 +7,10 @@
 #include "core/text/StringTable.h"
 #include "core/program/SystemClock.h"
 #include "app/MonitorProgram.h"
+#include "app/ToolkitTranslation.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +20,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     korvel::StringTable strings;
+    korvel::installToolkitTranslation(app, strings.language(),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     korvel::IniSettingsStore settings;
     korvel::SystemClock clock;
     korvel::EndAtOnce endAtOnce;

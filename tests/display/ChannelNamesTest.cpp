@@ -13,7 +13,7 @@
 #include "display/ui/MainDisplayPage.h"
 #include "display/ui/OneChannelPage.h"
 #include "display/ui/SettingPage.h"
-#include "tests/frame/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/SmallDisk.h"

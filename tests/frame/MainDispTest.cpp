@@ -16,7 +16,7 @@
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
 #include "tests/frame/FrameWidgets.h"
-#include "tests/frame/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"

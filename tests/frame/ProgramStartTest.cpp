@@ -7,7 +7,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "app/MainDisp.h"
 #include "app/MonitorProgram.h"
-#include "tests/frame/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/OpenMessageBoxes.h"
 #include "tests/support/SmallDisk.h"

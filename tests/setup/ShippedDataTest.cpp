@@ -104,8 +104,13 @@ TEST(ShippedFilesTest, BuildPutsEveryDataFileNextToTheProgram)
 {
     const QStringList files = QDir(Shipped).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files.size(), 2 + Families + 2) << "the model list, the models, ChName.dat, two help pages";
-    for (const QString& name : files)
-        EXPECT_EQ(bytesOf(Installed + u'/' + name), bytesOf(Shipped + u'/' + name)) << name.toStdString();
+    for (const QString& name : files) {
+        // The channel names there are the user's: the build copies them only when missing.
+        if (name == QStringLiteral("ChName.dat"))
+            EXPECT_TRUE(QFile::exists(Installed + u'/' + name));
+        else
+            EXPECT_EQ(bytesOf(Installed + u'/' + name), bytesOf(Shipped + u'/' + name)) << name.toStdString();
+    }
 }
 
 // ---- Content against the rules that read it -------------------------------

@@ -30,9 +30,9 @@ TempProgramFolder::TempProgramFolder()
         return;
     }
     for (const QString& name : shippedDataFiles()) {
-        const QString from = QStringLiteral(MONITOR_BIN_DIR) + u'/' + name;
+        const QString from = QStringLiteral(MONITOR_DATA_SOURCE_DIR) + u'/' + name;
         if (!QFile::copy(from, filePath(name)))
-            error_ += QStringLiteral("cannot copy %1 (is the build up to date?)\n").arg(from);
+            error_ += QStringLiteral("cannot copy %1\n").arg(from);
     }
 
     const QList<QPair<const char*, std::optional<QByteArray>>> environment = {

@@ -1,6 +1,7 @@
-// A temporary program folder for one test: a copy of the data files that the
-// build put next to the executable, its own XDG_CONFIG_HOME, and the English
-// locale variables. The environment is restored when it goes.
+// A temporary program folder for one test: a copy of the shipped data files
+// (from the sources, not the build's program folder, whose channel names the
+// user may have edited), its own XDG_CONFIG_HOME, and the English locale
+// variables. The environment is restored when it goes.
 #pragma once
 
 #include "core/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "tests/frame/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,5 @@
-// The logging page's tests need one application object for the whole run.
+// The main of every widget test: one QApplication for the whole run, on the
+// offscreen platform unless the environment names another (an X server).
 #include <QApplication>
 
 #include <gtest/gtest.h>
