@@ -133,8 +133,9 @@ ChartSettingsFile::Loaded ChartSettingsFile::load() const
         const bool written = WriteWholeFile(path_, bytes(defaults)).ok();
         return {defaults, written ? Outcome::Created : Outcome::CreateFailed};
     }
+    // A FIFO in its place would hold the open until something writes to it.
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path_).isFile() || !file.open(QIODevice::ReadOnly))
         return {ChartSettings::defaults(), Outcome::ReadFailed};
     return {parse(file.read(FileBytes)), Outcome::Read};
 }
@@ -163,7 +164,7 @@ std::array<int16_t, ChartPenCount> ChartSettingsFile::readPenSel(bool* ok) const
     std::array<int16_t, ChartPenCount> sel;
     sel.fill(1);
     QFile file(path_);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    const bool opened = QFileInfo(path_).isFile() && file.open(QIODevice::ReadOnly);
     if (ok)
         *ok = opened;
     if (!opened)

@@ -282,9 +282,9 @@ void Korvel_ChartCtl::system_init()
     file_ = loaded.settings;
     ChartRunSaved = file_.ChartRunSaved;
     if (loaded.outcome == ChartSettingsFile::Outcome::CreateFailed)
-        view_.messageBox(text(980_sid));
+        view_.showMessage(text(980_sid));
     else if (loaded.outcome == ChartSettingsFile::Outcome::ReadFailed)
-        view_.messageBox(text(981_sid));
+        view_.showMessage(text(981_sid));
 
     setYScaleDivision(QString::number(file_.ChartYDiv));
     if (file_.ChartXLong == 0)
@@ -310,13 +310,14 @@ ChartSettings Korvel_ChartCtl::inMemory() const
 void Korvel_ChartCtl::writeRecords(const std::vector<ChartSettingsFile::Record>& records)
 {
     // The setting in memory and on screen stands; the user learns that it
-    // will not survive a restart.
+    // will not survive a restart. The chart resumes inside the start-up step,
+    // so the box must not hold the poll.
     if (!chartFile_.write(inMemory(), records)) {
         // A held arrow repeats on while the box is open, a failing write and
         // a cleared canvas at each step.
         for (SpinLabel* spin : {chartitv_, sh_, sl_, div_})
             spin->stopRepeat();
-        view_.messageBox(text(980_sid));
+        view_.showMessage(text(980_sid));
     }
 }
 

@@ -202,10 +202,19 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
 {
     ReadBytesResult result;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // A name chosen in a dialog may be a FIFO, whose open would wait for a
+    // writer, or a device that never ends: only a regular file is read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = statusOf(errno);
         result.error = describe(path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = FileStatus::NotRegularFile;
+        result.error = path + QStringLiteral(": not a regular file");
         return result;
     }
     QByteArray bytes;

@@ -279,6 +279,7 @@ TEST_F(ChartControlTest, FailedWriteIsReportedAndTheSettingStands)
     EXPECT_EQ(chart->settings().ChartYDiv, 5);
     ASSERT_EQ(view.boxes().size(), 1);
     EXPECT_EQ(view.boxes()[0].text, strings.text(980));
+    EXPECT_FALSE(view.boxes()[0].waited) << "the box holds whatever step wrote the record";
 }
 
 TEST_F(ChartControlTest, CutOrDeletedFileIsRewrittenWholeByTheNextSetting)

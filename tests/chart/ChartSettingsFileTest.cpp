@@ -10,6 +10,9 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvel;
 
@@ -269,6 +272,26 @@ TEST_F(ChartSettingsFileTest, FileThatCannotBeWrittenOrReadIsReported)
     // A folder in place of the file: it exists but cannot be read.
     ASSERT_TRUE(QDir().mkdir(path()));
     EXPECT_EQ(ChartSettingsFile(path()).load().outcome, ChartSettingsFile::Outcome::ReadFailed);
+}
+
+// A FIFO in place of the file: nothing writes to it, so an open for reading
+// would wait for ever. In a child that an alarm ends should it wait.
+TEST_F(ChartSettingsFileTest, FifoInPlaceOfTheFileIsNotWaitedFor)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        const ChartSettingsFile file(path());
+        bool ok = true;
+        file.readPenSel(&ok);
+        ::_exit(file.load().outcome == ChartSettingsFile::Outcome::ReadFailed && !ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": the open waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ChartSettingsFileTest, RecordOutsideTheFileIsRefused)

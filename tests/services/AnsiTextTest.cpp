@@ -301,5 +301,32 @@ TEST_F(AnsiTextFiles, RegularFileTargetRefusesPipesAndDevicesWithoutWaiting)
     EXPECT_EQ(fileBytes(file), QByteArray("x\r\nx\r\n"));
 }
 
+// A read takes only a regular file: a FIFO without a writer would wait in
+// the open, a device such as /dev/zero never ends. In a child that an alarm
+// ends should the read hang.
+TEST_F(AnsiTextFiles, ReadRefusesPipesDevicesAndFoldersWithoutWaiting)
+{
+    const QString fifo = path(QStringLiteral("pipe.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = path(QStringLiteral("set.dat"));
+    ASSERT_TRUE(AnsiText(CodePage::Windows1252).writeLines(file, {QStringLiteral("a")}).ok());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        const AnsiText ansi(CodePage::Windows1252);
+        int failed = 0;
+        for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+            failed |= ansi.readLines(name).status == FileStatus::NotRegularFile ? 0 : 1;
+        const ReadResult read = ansi.readLines(file);
+        failed |= read.ok() && read.lines == QStringList{QStringLiteral("a")} ? 0 : 2;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": a read waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a FIFO, device or folder read, 2: a file refused";
+}
+
 } // namespace
 } // namespace korvel

@@ -32,6 +32,8 @@ View::Answer RecordingView::messageBox(const QString& text, Buttons buttons, Ico
 void RecordingView::showMessage(const QString& text)
 {
     boxes_.append({text, Buttons::Ok, Icon::None, QString(), false});
+    if (whileOpen_)
+        std::exchange(whileOpen_, nullptr)();
 }
 
 void RecordingView::beep()
