@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel {
@@ -60,29 +60,16 @@ FileStatus statusOfErrno(int error)
     }
 }
 
-} // namespace
-
-WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes)
+mode_t currentUmask()
 {
-    QSaveFile file(path);
-    // Never write into the old file in place: a failure would leave half of it.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return {openStatusOf(file, path), file.errorString()};
-    // A full disk may take part of the bytes without an error, and commit()
-    // can succeed after a failed flush: the size on the disk is checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const FileStatus status = writeStatusOf(file);
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {status, error};
-    }
-    if (!file.commit())
-        return {statusOf(file.error()), file.errorString()};
-    return {FileStatus::Ok, {}};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
-// QSaveFile's temporary file has no name to read it by: this one has.
+} // namespace
+
+// Never written in place: a failure would leave half of the old file.
 WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const WholeFileCheck& check)
 {
     const QFileInfo link(path);
@@ -98,10 +85,16 @@ WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const W
         return {writeStatusOf(file), file.errorString()};
     if (::fsync(file.handle()) != 0 && errno != EINVAL)
         return {statusOfErrno(errno), qt_error_string(errno)};
+    // The temporary file is made for the user alone: the file keeps the old
+    // one's rights, or takes those of any new file.
     if (old.exists())
         file.setPermissions(old.permissions());
-    if (const FileStatus checked = check(file.fileName()); checked != FileStatus::Ok)
-        return {checked, QStringLiteral("%1 does not read back as written").arg(file.fileName())};
+    else
+        ::fchmod(file.handle(), 0666 & ~currentUmask());
+    if (check) {
+        if (const FileStatus checked = check(file.fileName()); checked != FileStatus::Ok)
+            return {checked, QStringLiteral("%1 does not read back as written").arg(file.fileName())};
+    }
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(old.filePath()).constData())
         != 0)
         return {statusOfErrno(errno), qt_error_string(errno)};

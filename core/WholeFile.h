@@ -12,14 +12,12 @@
 
 namespace korvel {
 
-WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
-
-// The same, and before the new file takes the old one's place, `check` reads
-// it under its temporary name; a status other than Ok from it leaves the old
-// file and is the write's result. A link is followed: the file it names is
-// replaced. A new file keeps the old one's permissions, or is the user's
-// alone.
+// With a `check`, before the new file takes the old one's place, the check
+// reads it under its temporary name; a status other than Ok from it leaves
+// the old file and is the write's result. A link is followed: the file it
+// names is replaced. The file keeps the old one's permissions, or takes
+// those of any new file.
 using WholeFileCheck = std::function<FileStatus(const QString& newFile)>;
-WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const WholeFileCheck& check);
+WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const WholeFileCheck& check = {});
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #include "core/settings/IniSettingsStore.h"
 
 #include "core/WholeFile.h"
+#include "core/settings/IniText.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@ namespace {
 
 const QString Organisation = QStringLiteral("KORVEL MORWENT");
 const QString Application = QStringLiteral("TQV-VKD01M_R103");
-
-QString fullKey(const QString& section, const QString& key)
-{
-    return section.isEmpty() ? key : section + u'/' + key;
-}
 
 // What QSettings reads in a file.
 struct IniContents {
@@ -151,7 +147,7 @@ void IniSettingsStore::write()
     QMap<QString, QVariant> expected = values_;
     for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
         for (auto key = section->cbegin(); key != section->cend(); ++key)
-            expected.insert(fullKey(section.key(), key.key()), key.value());
+            expected.insert(IniFullKey(section.key(), key.key()), key.value());
     }
     const QByteArray bytes = IniTextWithChanges(*now, changed_);
     QDir().mkpath(QFileInfo(path_).absolutePath());

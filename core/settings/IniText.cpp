@@ -84,11 +84,6 @@ void appendText(QByteArray& out, QString text)
     out += escaped.toUtf8();
 }
 
-QString fullKey(const QString& section, const QString& key)
-{
-    return section.isEmpty() ? key : section + u'/' + key;
-}
-
 // A key or section name as QSettings reads it: %XX and %UXXXX stand for
 // their characters, '\\' for '/'.
 QString unescapedKey(const QByteArray& bytes)
@@ -209,7 +204,7 @@ Layout layoutOf(const QByteArray& text)
                 section = unescapedKey(name);
         } else if (line.equals >= 0) {
             const QByteArray key = text.mid(line.start, line.equals - line.start).trimmed();
-            layout.keys.append({fullKey(section, unescapedKey(key)), line.equals + 1, line.end});
+            layout.keys.append({IniFullKey(section, unescapedKey(key)), line.equals + 1, line.end});
         }
         layout.sectionEnds[section] = line.end;
     }
@@ -225,6 +220,11 @@ qsizetype lineEndFrom(const QByteArray& text, qsizetype pos)
 }
 
 } // namespace
+
+QString IniFullKey(const QString& section, const QString& key)
+{
+    return section.isEmpty() ? key : section + u'/' + key;
+}
 
 QByteArray IniFileBytes(const IniSections& sections)
 {
@@ -259,7 +259,7 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
     QHash<QString, QByteArray> values; // by full key, as the file writes them
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
         for (auto key = section->cbegin(); key != section->cend(); ++key)
-            appendText(values[fullKey(section.key(), key.key())], key.value());
+            appendText(values[IniFullKey(section.key(), key.key())], key.value());
     }
 
     struct Edit {
@@ -281,7 +281,7 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
         const auto end = layout.sectionEnds.constFind(section.key());
         for (auto key = section->cbegin(); key != section->cend(); ++key) {
-            const QString full = fullKey(section.key(), key.key());
+            const QString full = IniFullKey(section.key(), key.key());
             if (inPlace.contains(full))
                 continue;
             if (end == layout.sectionEnds.cend()) {

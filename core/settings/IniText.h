@@ -18,6 +18,10 @@ namespace korvel {
 // Section name -> key -> text. The empty section is the file's [General].
 using IniSections = QMap<QString, QMap<QString, QString>>;
 
+// The key by which QSettings names `key` of `section`: "Section/Key", or
+// the key alone in [General].
+QString IniFullKey(const QString& section, const QString& key);
+
 // A whole file of the sections, laid out as QSettings lays them out.
 QByteArray IniFileBytes(const IniSections& sections);
 

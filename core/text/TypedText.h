@@ -1,9 +1,8 @@
 // What a one-line text box keeps of a change to its text. Only the part that
 // the change put in (typed, pasted, dropped or given by an input method) is
-// looked at: it keeps its first line without control characters, as a
-// single-line box on Windows keeps it, in the forms the code page stores
-// (inputForms). The rest of the text, a name as read from its file among
-// them, stays as it was.
+// looked at: it keeps its first line without control characters, in the
+// forms the code page stores (inputForms). The rest of the text, a name as
+// read from its file among them, stays as it was.
 #pragma once
 
 #include "core/text/AnsiText.h"
