@@ -50,6 +50,16 @@ protected:
         QDir::setCurrent(startFolder_); // the start made the program folder current
     }
 
+    // A start through both dialogs in demonstration mode.
+    void startDemonstration()
+    {
+        ModalDriver driver;
+        driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
+        program_->start();
+        ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+        ASSERT_NE(program_->mainWindow(), nullptr);
+    }
+
     static void clickOk(QWidget* dialog) { ModalDriver::click(dialog, "Command1"); }
     static void demoOk(QWidget* dialog)
     {
@@ -116,12 +126,8 @@ TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWi
 
 TEST_F(ProgramStartTest, EachMenuCommandReachesThePartThatDoesItsWork)
 {
-    ModalDriver driver;
-    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
-    program_->start();
-    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startDemonstration());
     MainDisp* window = program_->mainWindow();
-    ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 10000));
 
     const auto close = [](QWidget* d) { d->close(); };
@@ -153,12 +159,8 @@ TEST_F(ProgramStartTest, EachMenuCommandReachesThePartThatDoesItsWork)
 
 TEST_F(ProgramStartTest, HelpOnADesktopWithoutALauncherSaysSoAndNamesThePage)
 {
-    ModalDriver driver;
-    driver.then("SubDisp_set", clickOk).then("SubDisp_comm", demoOk);
-    program_->start();
-    ASSERT_TRUE(driver.finished()) << driver.seen().join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startDemonstration());
     MainDisp* window = program_->mainWindow();
-    ASSERT_NE(window, nullptr);
 
     // No xdg-open, nor any browser, on the search path.
     QTemporaryDir emptyBin;
