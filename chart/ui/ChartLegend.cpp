@@ -2,8 +2,8 @@
 
 #include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
+#include "core/ui/KeepPlace.h"
 #include "core/ui/LayoutGate.h"
-#include "display/ui/KeepPlace.h"
 
 #include <QFrame>
 #include <QGridLayout>

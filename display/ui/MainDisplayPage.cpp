@@ -1,9 +1,9 @@
 #include "display/ui/MainDisplayPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/KeepPlace.h"
 #include "core/ui/LayoutGate.h"
 #include "display/Indicators.h"
-#include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "display/ui/OneChannelPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/KeepPlace.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
 #include "display/Indicators.h"
-#include "display/ui/KeepPlace.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "display/ui/SettingPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/KeepPlace.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
-#include "display/ui/KeepPlace.h"
 #include "display/ui/Lamp.h"
 
 #include <QCheckBox>

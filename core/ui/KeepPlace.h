@@ -1,7 +1,7 @@
-// A control that the page refresh may hide keeps its place and size in its
-// layout: what stands around it neither moves into the gap nor stretches
-// over it, so a unit with fewer channels or options shows the same page with
-// places left empty.
+// A control that a refresh may hide keeps its place and size in its layout:
+// what stands around it neither moves into the gap nor stretches over it,
+// so a unit with fewer channels or options, or fewer pens, shows the same
+// page with places left empty.
 #pragma once
 
 #include <QSizePolicy>
