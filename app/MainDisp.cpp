@@ -113,10 +113,6 @@ void MainDisp::buildStatusBar()
 
 void MainDisp::setTimerHandler(MonitorTimer timer, std::function<void()> handler)
 {
-    if (!handler) {
-        timers_->setHandler(timer, {});
-        return;
-    }
     timers_->setHandler(timer, [this, handler = std::move(handler)] {
         messages_.holdStatusPanelsDuring(handler);
     });
