@@ -62,16 +62,23 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
     case Protocol::Standard: {
         const std::string body = a + s + c + i + d;
         f.text = "\x02" + body + calcSum(body) + "\x03";
+        f.echoAddress = a;
+        f.echoRest = s + c + i;
         break;
     }
     case Protocol::Mewtocol: {
         const std::string body = "%" + a + "#" + c + "D" + i + d;
         f.text = body + calcBcc(body) + "\r";
+        f.echoAddress = a;
+        f.echoRest = c;
         break;
     }
     case Protocol::ModbusAscii: {
         const std::string body = modbusAsciiBody(a, c, i, d);
         f.text = ":" + body + calcLrc(body) + "\r\n";
+        // The peer reads the address and function from the frame's first pairs.
+        f.echoAddress.assign(1, static_cast<char>(hexPair(body, 0)));
+        f.echoRest.assign(1, static_cast<char>(hexPair(body, 1)));
         break;
     }
     case Protocol::ModbusRtu: {
@@ -90,6 +97,8 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         b[6] = static_cast<uint8_t>(crc & 0xFF);
         b[7] = static_cast<uint8_t>(crc >> 8);
         f.text.assign(b.begin(), b.end());
+        f.echoAddress.assign(1, static_cast<char>(b[0]));
+        f.echoRest.assign(1, static_cast<char>(b[1]));
         break;
     }
     }

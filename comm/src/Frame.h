@@ -17,6 +17,12 @@ struct Frame {
     std::array<uint8_t, 8> rtuBytes{};
     // False when a Modbus RTU address does not fit one byte: nothing is sent.
     bool sendable = true;
+    // What a reply repeats of the request, so that a reply to another request
+    // is never taken for this one: the address the reply must carry, then
+    // what else it echoes (standard: sub-address, command type and item;
+    // MEWTOCOL-COM: the command; Modbus: the address and function bytes).
+    std::string echoAddress;
+    std::string echoRest;
 };
 
 // Picks the protocol from the selection and the command type (exact case)

@@ -10,17 +10,25 @@ namespace {
 constexpr char ACK = 6;
 constexpr char NAK = 21;
 constexpr char ETX = 3;
+
+// Value of the k-th (0-based) pair of hex digits from `from`, or -1.
+int hexPairAt(const std::string& text, size_t from, size_t k)
+{
+    const size_t at = from + 2 * k;
+    if (at + 1 >= text.size())
+        return -1;
+    const int hi = hexDigit(text[at]);
+    const int lo = hexDigit(text[at + 1]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
 } // namespace
 
-ReplyReader::ReplyReader(Protocol protocol, const std::string& lastCmdType, const std::string& lastItem,
-                         RecvBytes& recvBytes)
-    : protocol_(protocol), lastCmdType_(lastCmdType), lastItem_(lastItem), recv_(recvBytes)
-{
-}
+ReplyReader::ReplyReader(const Frame& request, RecvBytes& recvBytes) : request_(request), recv_(recvBytes) {}
 
 bool ReplyReader::feed(char ch)
 {
-    switch (protocol_) {
+    switch (request_.protocol) {
     case Protocol::Standard:
         return feedStandard(ch);
     case Protocol::Mewtocol:
@@ -41,18 +49,7 @@ bool ReplyReader::feedStandard(char ch)
         return false;
     }
     reply_ += ch;
-    if (ch != ETX || !started_)
-        return false;
-    if (lastCmdType_ != " " && lastCmdType_ != "\"")
-        return true;
-    // A read is answered by the reply that echoes its item; another unit's
-    // late reply is dropped and the wait goes on.
-    const std::string echo = reply_.size() > 4 ? reply_.substr(4, 4) : std::string();
-    if (reply_[0] == NAK || echo == lastItem_)
-        return true;
-    reply_.clear();
-    started_ = false;
-    return false;
+    return ch == ETX && started_ && endsForRequest();
 }
 
 bool ReplyReader::feedMewtocol(char ch)
@@ -63,7 +60,7 @@ bool ReplyReader::feedMewtocol(char ch)
         return false;
     }
     reply_ += ch;
-    return ch == '\r' && started_;
+    return ch == '\r' && started_ && endsForRequest();
 }
 
 bool ReplyReader::feedModbusAscii(char ch)
@@ -75,7 +72,7 @@ bool ReplyReader::feedModbusAscii(char ch)
     }
     const bool afterCr = !reply_.empty() && reply_.back() == '\r';
     reply_ += ch;
-    return started_ && ch == '\n' && afterCr;
+    return started_ && ch == '\n' && afterCr && endsForRequest();
 }
 
 size_t ReplyReader::rtuExpectedLength() const
@@ -101,6 +98,8 @@ bool ReplyReader::feedModbusRtu(char ch)
     const size_t length = rtuExpectedLength();
     if (length == 0 || rtuCount_ < length)
         return false;
+    if (!endsForRequest())
+        return false;
     // Rebuilt to look like a Modbus ASCII reply, so that the data words come
     // out the same way; the check code is replaced by two 0xFF characters.
     reply_ = ":";
@@ -110,10 +109,66 @@ bool ReplyReader::feedModbusRtu(char ch)
     return true;
 }
 
+bool ReplyReader::endsForRequest()
+{
+    if (!echoesAnother())
+        return true;
+    reply_.clear();
+    started_ = false;
+    rtuCount_ = 0;
+    return false;
+}
+
+bool ReplyReader::modbusEchoesAnother(int address, int function) const
+{
+    if (address < 0 || function < 0)
+        return false;
+    const auto byte = [](const std::string& s) { return static_cast<int>(static_cast<uint8_t>(s[0])); };
+    // An exception reply sets the function's top bit.
+    const int asked = byte(request_.echoRest);
+    return address != byte(request_.echoAddress) || (function != asked && function != (asked | 0x80));
+}
+
+// A reply too short to hold the echo cannot be told apart: it goes on to the
+// check-code test like any other.
+bool ReplyReader::echoesAnother() const
+{
+    const std::string& address = request_.echoAddress;
+    const std::string& rest = request_.echoRest;
+    const size_t l = reply_.size();
+    switch (request_.protocol) {
+    case Protocol::Standard: {
+        // A NAK holds the address and an error code; an ACK echoes the rest
+        // too. Both end in a sum and ETX.
+        const size_t echoed = reply_[0] == NAK ? address.size() : address.size() + rest.size();
+        return l >= 1 + echoed + 3 && reply_.compare(1, echoed, address + rest, 0, echoed) != 0;
+    }
+    case Protocol::Mewtocol: {
+        // "%", the address, then "$" and the command, or "!" and an error code.
+        const size_t mark = 1 + address.size();
+        if (l < mark + 1 + 3)
+            return false;
+        if (reply_.compare(1, address.size(), address) != 0)
+            return true;
+        return reply_[mark] != '!' && (reply_[mark] != '$' || reply_.compare(mark + 1, rest.size(), rest) != 0);
+    }
+    case Protocol::ModbusAscii:
+        return modbusEchoesAnother(hexPairAt(reply_, 1, 0), hexPairAt(reply_, 1, 1));
+    case Protocol::ModbusRtu:
+        return rtuCount_ >= 2 && modbusEchoesAnother(recv_[0], recv_[1]);
+    }
+    return false;
+}
+
+bool ReplyReader::isNak() const
+{
+    return request_.protocol == Protocol::Standard && !reply_.empty() && reply_[0] == NAK;
+}
+
 bool ReplyReader::checkMatches() const
 {
     const size_t l = reply_.size();
-    switch (protocol_) {
+    switch (request_.protocol) {
     case Protocol::Standard:
         return l >= 4 && calcSum(reply_.substr(1, l - 4)) == reply_.substr(l - 3, 2);
     case Protocol::Mewtocol:

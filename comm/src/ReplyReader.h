@@ -1,5 +1,7 @@
 // The reading rules of the four protocols, applied one character at a time,
-// and the check-code test of a complete reply.
+// and the check-code test of a complete reply. A reply that ends by its
+// protocol's rule but echoes another request (a late reply to an earlier
+// exchange) is dropped, and reading goes on for this request's own.
 #pragma once
 
 #include "Frame.h"
@@ -15,8 +17,7 @@ using RecvBytes = std::array<uint8_t, 256>;
 
 class ReplyReader {
 public:
-    ReplyReader(Protocol protocol, const std::string& lastCmdType, const std::string& lastItem,
-                RecvBytes& recvBytes);
+    ReplyReader(const Frame& request, RecvBytes& recvBytes);
 
     // Applies the reading rule to one character; true when the reply is complete.
     bool feed(char ch);
@@ -24,6 +25,8 @@ public:
     // True when the complete reply's check code matches. A reply too short to
     // hold a check code does not match.
     bool checkMatches() const;
+    // A standard NAK: it names only the unit, not the request it answers.
+    bool isNak() const;
 
 private:
     bool feedStandard(char ch);
@@ -31,10 +34,12 @@ private:
     bool feedModbusAscii(char ch);
     bool feedModbusRtu(char ch);
     size_t rtuExpectedLength() const;
+    // Whether the reply just ended answers the request; if not, starts over.
+    bool endsForRequest();
+    bool echoesAnother() const;
+    bool modbusEchoesAnother(int address, int function) const;
 
-    Protocol protocol_;
-    const std::string& lastCmdType_;
-    const std::string& lastItem_;
+    const Frame& request_;
     RecvBytes& recv_;
     std::string reply_;
     bool started_ = false;

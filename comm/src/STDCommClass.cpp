@@ -95,7 +95,7 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
             return {};
 
         const AttemptContext ctx{port_,          m_TimeOut,   m_EventsCheck, yield_,    ModRTUspeed,
-                                 m_OutputBuffer, m_RecvBytes, m_LastCmdType, m_LastItem};
+                                 m_OutputBuffer, m_RecvBytes, m_LastItem,  m_LateAddress};
         result = runAttempt(ctx, frame);
         if (!result.empty() && result != kCheckErrorMarker)
             return result;

@@ -110,6 +110,9 @@ private:
     bool m_ComMsgCheck = false;
     int16_t m_Protocol = 0;
     std::string m_LastItem;
+    // The address of the standard-protocol request that last timed out, while
+    // its reply may still come; empty when none.
+    std::string m_LateAddress;
     std::string m_LastCmdType;
     RecvBytes m_RecvBytes{};
     std::array<uint8_t, 8> m_SendBytes{};

@@ -51,6 +51,8 @@ public:
     bool hasInput();
     // One received byte; the caller has seen inputCount() > 0 or hasInput().
     bool readChar(char& ch);
+    // Bytes already taken from the device and not yet read.
+    size_t buffered() const { return rx_.size() - rxHead_; }
     // Writes all bytes by the deadline; false when the device refuses them.
     bool output(const std::string& bytes, Millis deadline);
 
@@ -75,7 +77,6 @@ public:
 
 private:
     void requireOpen() const;
-    size_t buffered() const { return rx_.size() - rxHead_; }
     bool fill();
 
     const PortOps& ops_;

@@ -3,6 +3,7 @@
 #include "ComErrors.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korvel {
 
@@ -64,6 +65,50 @@ void drain(const AttemptContext& ctx)
     }
 }
 
+// Feeds the reader up to `count` received bytes; true when they end a reply
+// to the request.
+bool feedReceived(SerialPort& port, ReplyReader& reader, size_t count)
+{
+    char ch;
+    for (; count > 0 && port.readChar(ch); --count) {
+        if (reader.feed(ch))
+            return true;
+    }
+    return false;
+}
+
+// Reads until a reply to the request is complete or the deadline passes.
+bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
+{
+    SerialPort& port = ctx.port;
+    for (;;) {
+        yieldIfWanted(ctx);
+        // What the port's buffer holds, else one read of the device: a device
+        // that never stops talking cannot keep the loop from its deadline.
+        if (port.hasInput() && feedReceived(port, reader, port.buffered()))
+            return true;
+        if (nowMs() >= deadline) {
+            // The host may have been held up (a long repaint, a stopped
+            // process) while the reply came in time: what had arrived by now
+            // is still looked at before the attempt counts as timed out.
+            const int received = port.inputCount();
+            return received > 0 && feedReceived(port, reader, static_cast<size_t>(received));
+        }
+        waitForInput(ctx, deadline);
+    }
+}
+
+// The result of a complete reply, after what the protocol does past its end.
+std::string finish(const AttemptContext& ctx, const Frame& frame, const ReplyReader& reader)
+{
+    if (frame.protocol == Protocol::Mewtocol && ctx.lastItem == kDrainedItem)
+        drain(ctx);
+    std::string result = reader.checkMatches() ? reader.reply() : kCheckErrorMarker;
+    if (frame.protocol == Protocol::ModbusRtu)
+        sleepMs(ctx.rtuSpeedMs);
+    return result;
+}
+
 } // namespace
 
 std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
@@ -77,6 +122,9 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
     const Millis deadline = nowMs() + ctx.timeoutMs;
     if (rtu)
         sleepMs(ctx.rtuSpeedMs);
+    // Whatever is still waiting answers an earlier request (a reply that came
+    // after its time-out, the rest of a reply): it must not answer this one.
+    port.discardInput();
     ctx.outputBuffer = frame.text;
     if (!port.output(frame.text, deadline)) {
         // The device refused the frame (unplugged): no reply can come.
@@ -86,30 +134,38 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
     if (rtu)
         sleepMs(ctx.rtuSpeedMs);
 
-    ReplyReader reader(frame.protocol, ctx.lastCmdType, ctx.lastItem, ctx.recvBytes);
-    for (;;) {
-        yieldIfWanted(ctx);
-        // The reply is taken from the port's buffer a character at a time;
-        // the device is read only when that buffer is empty.
-        bool waiting = port.hasInput();
-        if (waiting) {
-            char ch;
-            if (port.readChar(ch) && reader.feed(ch))
-                break;
-            waiting = port.hasInput();
-        }
-        if (nowMs() >= deadline)
-            return {};
-        if (!waiting)
-            waitForInput(ctx, deadline);
+    ReplyReader reader(frame, ctx.recvBytes);
+    if (!receive(ctx, reader, deadline)) {
+        if (frame.protocol == Protocol::Standard)
+            ctx.lateAddress = frame.echoAddress;
+        else
+            // These protocols' replies name no item, so a late reply could not
+            // be told from the next request's: it is given one more time-out
+            // to come and dropped.
+            receive(ctx, reader, nowMs() + ctx.timeoutMs);
+        return {};
     }
-
-    if (frame.protocol == Protocol::Mewtocol && ctx.lastItem == kDrainedItem)
-        drain(ctx);
-    std::string result = reader.checkMatches() ? reader.reply() : kCheckErrorMarker;
-    if (rtu)
-        sleepMs(ctx.rtuSpeedMs);
-    return result;
+    if (ctx.lateAddress != frame.echoAddress || frame.protocol != Protocol::Standard)
+        return finish(ctx, frame, reader);
+    ctx.lateAddress.clear();
+    if (reader.isNak()) {
+        // The unit's reply to the request that timed out may come now, and a
+        // NAK does not say which request it answers. The unit answers in
+        // order: the last reply that follows within the deadline is this
+        // request's.
+        std::optional<ReplyReader> last;
+        for (;;) {
+            ReplyReader next(frame, ctx.recvBytes);
+            if (!receive(ctx, next, deadline))
+                break;
+            last.emplace(next);
+            if (!next.isNak())
+                break;
+        }
+        if (last)
+            return finish(ctx, frame, *last);
+    }
+    return finish(ctx, frame, reader);
 }
 
 } // namespace korvel

@@ -22,8 +22,10 @@ struct AttemptContext {
     int16_t rtuSpeedMs;                 // Modbus RTU silent interval
     std::string& outputBuffer;          // receives the frame sent
     RecvBytes& recvBytes;
-    const std::string& lastCmdType;
-    const std::string& lastItem;
+    const std::string& lastItem; // MEWTOCOL-COM: drains after one item
+    // Standard protocol: the address whose reply may still come after its
+    // time-out; kept up to date by the attempt.
+    std::string& lateAddress;
 };
 
 // The reply frame, the check-error marker, or an empty text on time-out.

@@ -22,9 +22,9 @@ protected:
         ASSERT_TRUE(comm->PortOpen());
     }
 
-    void answer(Responder responder, char terminator = '\x03')
+    void answer(Responder responder, char terminator = '\x03', size_t fixedLength = 0)
     {
-        device = std::make_unique<FakeDevice>(pty.master(), std::move(responder), terminator);
+        device = std::make_unique<FakeDevice>(pty.master(), std::move(responder), terminator, fixedLength);
     }
 
     // A standard read of item 0080 of channel 1 of unit 0.

@@ -7,8 +7,8 @@
 
 namespace korveltest {
 
-FakeDevice::FakeDevice(int fd, Responder responder, char terminator)
-    : fd_(fd), responder_(std::move(responder)), terminator_(terminator)
+FakeDevice::FakeDevice(int fd, Responder responder, char terminator, size_t fixedLength)
+    : fd_(fd), responder_(std::move(responder)), terminator_(terminator), fixedLength_(fixedLength)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -52,7 +52,8 @@ void FakeDevice::run()
             continue;
         pending.append(buf, static_cast<size_t>(n));
         size_t end;
-        while ((end = pending.find(terminator_)) != std::string::npos) {
+        while ((end = fixedLength_ > 0 ? (pending.size() >= fixedLength_ ? fixedLength_ - 1 : std::string::npos)
+                                        : pending.find(terminator_)) != std::string::npos) {
             const std::string request = pending.substr(0, end + 1);
             pending.erase(0, end + 1);
             size_t index;

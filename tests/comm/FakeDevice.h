@@ -20,8 +20,9 @@ using Responder = std::function<std::vector<Chunk>(size_t index, const std::stri
 
 class FakeDevice {
 public:
-    // Requests end with the terminator (ETX for the standard protocol).
-    FakeDevice(int fd, Responder responder, char terminator = '\x03');
+    // Requests end with the terminator (ETX for the standard protocol), or,
+    // with a fixed length (Modbus RTU), are that many bytes each.
+    FakeDevice(int fd, Responder responder, char terminator = '\x03', size_t fixedLength = 0);
     ~FakeDevice();
 
     std::vector<std::string> requests();
@@ -34,6 +35,7 @@ private:
     int fd_;
     Responder responder_;
     char terminator_;
+    size_t fixedLength_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::string> requests_;

@@ -85,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct EchoCase {
     const char* name;
     std::string cmd;
-    bool echoTested; // the reply must echo the item asked for
 };
 
 void PrintTo(const EchoCase& c, std::ostream* os)
@@ -95,21 +94,24 @@ void PrintTo(const EchoCase& c, std::ostream* os)
 
 class ItemEcho : public CommOnPty, public testing::WithParamInterface<EchoCase> {};
 
-// Reads (a blank) and the command with code 34 wait for the reply that echoes
-// their item; every other command takes the first reply.
+// Every command waits for the reply that echoes it: replies to another item,
+// another controller, another unit or another command (late replies of
+// earlier exchanges) are passed over; a NAK from another unit too.
 TEST_P(ItemEcho, DecidesWhichReplyEndsTheWait)
 {
     const std::string cmd = GetParam().cmd;
-    const std::string other = stdReply(ACK, " !" + cmd + "00811234");
+    const std::string others = stdReply(ACK, " !" + cmd + "00811234") + stdReply(ACK, " \"" + cmd + "00801234") +
+                               stdReply(ACK, "!!" + cmd + "00801234") + stdReply(ACK, " !" + std::string(cmd == "P" ? " " : "P") + "0080") +
+                               stdReply(NAK, "!5");
     const std::string own = stdReply(ACK, " !" + cmd + "00805678");
-    answer([other, own](size_t, const std::string&) { return std::vector<Chunk>{{other + own}}; });
-    EXPECT_EQ(comm->RWcomm(" ", "!", cmd, "0080", "", 1), GetParam().echoTested ? own : other);
+    answer([others, own](size_t, const std::string&) { return std::vector<Chunk>{{others + own}}; });
+    EXPECT_EQ(comm->RWcomm(" ", "!", cmd, "0080", "", 1), own);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandTypes, ItemEcho,
-                         testing::Values(EchoCase{"Read", " ", true}, EchoCase{"Code34", "\"", true},
-                                         EchoCase{"Write", "P", false}, EchoCase{"SpecialA", "a", false},
-                                         EchoCase{"SpecialQ", "q", false}, EchoCase{"Code33", "!", false}),
+                         testing::Values(EchoCase{"Read", " "}, EchoCase{"Code34", "\""}, EchoCase{"Write", "P"},
+                                         EchoCase{"SpecialA", "a"}, EchoCase{"SpecialQ", "q"},
+                                         EchoCase{"Code33", "!"}),
                          [](const testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 // Characters that keep arriving do not move the attempt's deadline.
@@ -130,9 +132,9 @@ TEST_F(Exchange, WrongItemEchoAloneTimesOut)
     EXPECT_EQ(device->requestCount(), 2u);
 }
 
-TEST_F(Exchange, WriteEndsAtTheFirstEtxWhateverItsItem)
+TEST_F(Exchange, WriteEndsAtTheFirstEtxOfItsOwnReply)
 {
-    const std::string reply = stdReply(ACK, " !P0099");
+    const std::string reply = stdReply(ACK, " !P0080");
     answer([reply](size_t, const std::string&) { return std::vector<Chunk>{{reply + "tail"}}; });
     EXPECT_EQ(comm->RWcomm(" ", "!", "P", "0080", "00FA", 1), reply);
     EXPECT_EQ(device->requests()[0], stdRequest(" !P008000FA"));
@@ -201,21 +203,22 @@ TEST_F(Exchange, SilentDeviceGivesEmptyAfterEveryAttempt)
     EXPECT_EQ(device->requestCount(), 3u);
 }
 
-TEST_F(Exchange, BuffersAreNotClearedBetweenExchanges)
+// What is left after a reply stays readable until the next exchange starts,
+// and never answers it.
+TEST_F(Exchange, LeftoversOfOneExchangeNeverAnswerTheNext)
 {
     const std::string first = stdReply(ACK, " ! 00800001");
     const std::string stale = stdReply(ACK, " ! 00800002");
     const std::string fresh = stdReply(ACK, " ! 00800003");
     answer([&](size_t i, const std::string&) {
-        return i == 0 ? std::vector<Chunk>{{first + stale}} : std::vector<Chunk>{{fresh, 50}};
+        return i == 1 ? std::vector<Chunk>{{fresh, 50}} : std::vector<Chunk>{{first + stale}};
     });
     EXPECT_EQ(read(1), first);
     settle();
-    // The second reply to the first request is still waiting and answers the next one.
-    EXPECT_EQ(read(1), stale);
-    settle();
-    comm->RecvBufClear();
     EXPECT_EQ(read(1), fresh);
+    EXPECT_EQ(read(1), first);
+    settle();
+    EXPECT_EQ(comm->getInputBuffer(), std::string(1, ACK)); // input length 1
 }
 
 TEST_F(Exchange, RecvBufClearDropsWhatWaits)
