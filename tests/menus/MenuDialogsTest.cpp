@@ -13,8 +13,10 @@
 #include "core/text/StringTable.h"
 #include "core/ui/SubDisp_About.h"
 #include "tests/support/MemorySettingsStore.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Unclipped.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
 #include "transfer/SetValueTransfer.h"
@@ -22,13 +24,12 @@
 #include "transfer/ui/SubDisp_AllSaveLoad.h"
 #include "transfer/ui/SubDisp_SaveLoad.h"
 
-#include "Unclipped.h"
-
 #include <korvel/KorvelComm10.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,11 +44,13 @@ namespace {
 
 TEST(AboutBox, TitleVersionFromTheBuildAndProductCode)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
+    const std::pair<Language, const char*> titles[] = {{Language::English, "Version information"},
+                                                        {Language::Japanese, "バージョン情報"}};
+    for (const auto& [language, title] : titles) {
         StringTable strings{language};
         RecordingView view;
         SubDisp_About about(strings, view);
-        EXPECT_EQ(about.windowTitle(), "Version information");
+        EXPECT_EQ(about.windowTitle(), QString::fromUtf8(title));
         EXPECT_EQ(about.Label1->text(), strings.text(1));
         EXPECT_EQ(about.Label3->text(), "Version");
         EXPECT_EQ(about.Label4->text(), QStringLiteral(BUILD_VERSION));
@@ -122,6 +125,25 @@ TEST_F(HelpPages, EveryMenuCommandIsNamedAsTheMenuBarShowsIt)
     for (const auto& [menu, entry] : MenuCommands) {
         const QString named = shownCaption(english, menu) + " > " + shownCaption(english, entry);
         EXPECT_TRUE(readme.contains(named)) << named.toStdString();
+    }
+}
+
+// The dialog texts that the pages name, quoted as the program shows them in
+// the page's language.
+TEST_F(HelpPages, DialogTextsAreQuotedAsTheProgramShowsThem)
+{
+    const struct {
+        Language language;
+        const char* open;
+        const char* close;
+    } pages[] = {{Language::English, "\"", "\""}, {Language::Japanese, "「", "」"}};
+    for (const auto& page : pages) {
+        const StringTable strings{page.language};
+        const QString html = readText(program.filePath(HelpFileName(page.language)));
+        for (int id : {252, 253, 254, 37, 49, 99, 32, 923}) {
+            const QString quoted = QString::fromUtf8(page.open) + strings.text(id) + QString::fromUtf8(page.close);
+            EXPECT_TRUE(html.contains(quoted)) << quoted.toStdString();
+        }
     }
 }
 
@@ -261,6 +283,29 @@ TEST_F(SetValueDialogs, UnitDialogShowsTheChannelCount)
     dialog.showWritingChannel("Ch03");
     EXPECT_TRUE(dialog.Label1[1]->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.Label2->text(), "Ch03");
+}
+
+// The file dialogs name their filter in the running language.
+TEST_F(SetValueDialogs, FileDialogsNameTheFilterInTheRunningLanguage)
+{
+    const std::pair<Language, const char*> filters[] = {{Language::English, "*.dat(data file) (*.dat)"},
+                                                         {Language::Japanese, "*.dat(データファイル) (*.dat)"}};
+    for (const auto& [language, filter] : filters) {
+        StringTable table{language};
+        SubDisp_SaveLoad channel(model, table, transfer);
+        SubDisp_AllSaveLoad unit(model, table, transfer);
+        QStringList shown;
+        const ModalDriver::Action cancel = [&shown](QWidget* w) {
+            shown.append(qobject_cast<QFileDialog*>(w)->nameFilters());
+            qobject_cast<QDialog*>(w)->reject();
+        };
+        ModalDriver driver;
+        driver.then("CommonDialog1", cancel).then("CommonDialog1", cancel);
+        EXPECT_EQ(channel.chooseSaveFile(QDir::tempPath()), std::nullopt);
+        EXPECT_EQ(unit.chooseOpenFile(QDir::tempPath()), std::nullopt);
+        EXPECT_TRUE(driver.finished());
+        EXPECT_EQ(shown, QStringList({QString::fromUtf8(filter), QString::fromUtf8(filter)}));
+    }
 }
 
 TEST_F(SetValueDialogs, NothingClippedInEitherLanguage)
