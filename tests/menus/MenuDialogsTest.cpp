@@ -147,38 +147,41 @@ TEST_F(HelpPages, DialogTextsAreQuotedAsTheProgramShowsThem)
     }
 }
 
-// Stands in for the desktop: answers as told and records what it was given.
+// Stands in for the desktop: records what it was given and answers when the
+// test says so.
 class ScriptedOpener : public FileOpener {
 public:
-    explicit ScriptedOpener(bool found) : found_(found) {}
-    bool openFile(const QString& path) override
+    void openFile(const QString& path, Done done) override
     {
         opened.append(path);
-        return found_;
+        done_ = std::move(done);
     }
+    void answer(Outcome outcome) { done_(outcome); }
     QStringList opened;
 
 private:
-    bool found_;
+    Done done_;
 };
 
 TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
 {
     enum class Page { Shipped, Missing, Folder };
+    using Outcome = FileOpener::Outcome;
     const struct {
         Page page;
-        bool programFound;
+        Outcome answer; // the desktop's, for a page that is there
         Language language;
         const char* message; // before "\n" and the path; null: nothing said
     } cases[] = {
-        {Page::Shipped, true, Language::English, nullptr},
-        {Page::Shipped, false, Language::English,
+        {Page::Shipped, Outcome::Opened, Language::English, nullptr},
+        {Page::Shipped, Outcome::NoProgram, Language::English,
          "No program was found to open the help file. Open this file in a web browser:"},
-        {Page::Shipped, false, Language::Japanese,
+        {Page::Shipped, Outcome::NoProgram, Language::Japanese,
          "ヘルプファイルを開くプログラムが見つかりません。次のファイルをWebブラウザで開いてください。"},
-        {Page::Missing, true, Language::English, "The help file cannot be opened."},
-        {Page::Missing, true, Language::Japanese, "ヘルプファイルを開けません。"},
-        {Page::Folder, true, Language::English, "The help file cannot be opened."},
+        {Page::Shipped, Outcome::FileMissing, Language::English, "The help file cannot be opened."},
+        {Page::Missing, Outcome::Opened, Language::English, "The help file cannot be opened."},
+        {Page::Missing, Outcome::Opened, Language::Japanese, "ヘルプファイルを開けません。"},
+        {Page::Folder, Outcome::Opened, Language::English, "The help file cannot be opened."},
     };
     ASSERT_TRUE(QDir(program.path()).mkdir("Help.html"));
     for (const auto& c : cases) {
@@ -186,15 +189,25 @@ TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
         const QString path = c.page == Page::Shipped ? program.filePath(HelpFileName(c.language))
                              : c.page == Page::Missing ? program.filePath("Gone.html")
                                                        : program.filePath("Help.html");
-        ScriptedOpener opener(c.programFound);
-        const QString said = OpenHelpFile(path, opener, strings);
-        if (!c.message) {
-            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        RecordingView view;
+        ScriptedOpener opener;
+        OpenHelpFile(path, opener, strings, view);
+        // Only a page that is there goes to the desktop, and nothing is
+        // said before the desktop has answered.
+        if (c.page == Page::Shipped) {
+            EXPECT_EQ(opener.opened, QStringList(path));
+            EXPECT_TRUE(view.boxes().isEmpty());
+            opener.answer(c.answer);
         } else {
-            EXPECT_EQ(said, QString::fromUtf8(c.message) + u'\n' + path);
+            EXPECT_TRUE(opener.opened.isEmpty());
         }
-        // Only a page that is there goes to the desktop.
-        EXPECT_EQ(opener.opened, c.page == Page::Shipped ? QStringList(path) : QStringList());
+        if (!c.message) {
+            EXPECT_TRUE(view.boxes().isEmpty());
+        } else {
+            ASSERT_EQ(view.boxes().size(), 1);
+            EXPECT_EQ(view.boxes()[0].text, QString::fromUtf8(c.message) + u'\n' + path);
+            EXPECT_FALSE(view.boxes()[0].waited) << "a box nobody waits for";
+        }
     }
 }
 
