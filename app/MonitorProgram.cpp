@@ -209,10 +209,7 @@ void MonitorProgram::mnuSave_ALL_Click()
 // The help pages of the running language, in the desktop's browser.
 void MonitorProgram::numhelp2_Click()
 {
-    const QString message =
-        OpenHelpFile(folder_.filePath(HelpFileName(strings_.language())), opener_, strings_);
-    if (!message.isEmpty())
-        messages_.messageBox(message);
+    OpenHelpFile(folder_.filePath(HelpFileName(strings_.language())), opener_, strings_, messages_);
 }
 
 void MonitorProgram::numabout_Click()

@@ -8,9 +8,9 @@
 #include "core/poll/PollState.h"
 #include "core/ProgramFolder.h"
 #include "core/settings/SerialSettings.h"
+#include "core/program/LauncherFileOpener.h"
 #include "core/program/StartProcedure.h"
 #include "core/setup/UnitSetup.h"
-#include "core/ui/DesktopFileOpener.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/OpuningDisp.h"
 
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<DataModel> model_;
     std::unique_ptr<PollState> poll_;
     MessageView messages_;
-    DesktopFileOpener opener_;
+    LauncherFileOpener opener_;
     AlarmHistory history_;
     AlarmEdgeDetector alarms_;
     SerialChoice choice_;

@@ -133,8 +133,9 @@ class Run:
         os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
         program = os.path.join(folder, "TQV-VKD01M_R103")
         shutil.copy2(os.path.join(args.bin, "TQV-VKD01M_R103"), program)
+        # The data files, and the serial library that the program finds beside itself.
         for name in os.listdir(args.bin):
-            if name.lower().endswith(".dat"):
+            if name.lower().endswith(".dat") or name == "libKorvelComm10.so":
                 shutil.copy2(os.path.join(args.bin, name), folder)
         self.sim, device = base.start_sim(os.path.join(args.bin, "korvel-simunits"), scenario(),
                                           self.work, 1800)

@@ -12,14 +12,19 @@ QString HelpFileName(Language language)
                                          : QStringLiteral("TQV-VKD01M_J.html");
 }
 
-QString OpenHelpFile(const QString& path, FileOpener& opener, const Strings& strings)
+void OpenHelpFile(const QString& path, FileOpener& opener, const Strings& strings, View& view)
 {
-    if (!QFileInfo(path).isFile())
-        return strings.text(924_sid) + u'\n' + path;
-    // The desktop finds no launcher (xdg-open) nor a browser of its own.
-    if (!opener.openFile(path))
-        return strings.text(970_sid) + u'\n' + path;
-    return {};
+    const QString cannotOpen = strings.text(924_sid) + u'\n' + path;
+    if (!QFileInfo(path).isFile()) {
+        view.showMessage(cannotOpen);
+        return;
+    }
+    opener.openFile(path, [path, cannotOpen, &strings, &view](FileOpener::Outcome outcome) {
+        if (outcome == FileOpener::Outcome::FileMissing)
+            view.showMessage(cannotOpen);
+        else if (outcome == FileOpener::Outcome::NoProgram)
+            view.showMessage(strings.text(970_sid) + u'\n' + path);
+    });
 }
 
 } // namespace korvel

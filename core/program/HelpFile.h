@@ -13,10 +13,11 @@ class FileOpener;
 // "TQV-VKD01M_J.html".
 QString HelpFileName(Language language);
 
-// Opens the help page at `path` through `opener`. Returns what to tell the
-// user, with the path so that the page can be opened by hand; empty when the
-// page was handed over. A missing page (or anything but a regular file) and
-// a desktop with no program to open it are told apart.
-QString OpenHelpFile(const QString& path, FileOpener& opener, const Strings& strings);
+// Opens the help page at `path` through `opener`. What went wrong goes to
+// `view` in a box nobody waits for, with the path so that the page can be
+// opened by hand: a missing page (or anything but a regular file) at once,
+// a desktop with no program to open it once `opener` has answered. Both
+// `strings` and `view` must outlive `opener`.
+void OpenHelpFile(const QString& path, FileOpener& opener, const Strings& strings, View& view);
 
 } // namespace korvel

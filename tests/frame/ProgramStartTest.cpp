@@ -157,27 +157,49 @@ TEST_F(ProgramStartTest, EachMenuCommandReachesThePartThatDoesItsWork)
     EXPECT_TRUE(window->timeoutMenuItem(3)->isChecked());
 }
 
-TEST_F(ProgramStartTest, HelpOnADesktopWithoutALauncherSaysSoAndNamesThePage)
+// Help > Help where no program takes the page: no launcher on the search
+// path, or a launcher (xdg-open) that finds no browser and ends with status
+// 3. The box comes once the launcher has answered, and names the page.
+TEST_F(ProgramStartTest, HelpOnADesktopWithoutABrowserSaysSoAndNamesThePage)
 {
     ASSERT_NO_FATAL_FAILURE(startDemonstration());
     MainDisp* window = program_->mainWindow();
-
-    // No xdg-open, nor any browser, on the search path.
-    QTemporaryDir emptyBin;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    ModalDriver help;
-    help.thenAnswer(QMessageBox::Ok);
-    window->findChild<QAction*>("numhelp2")->trigger();
-    qputenv("PATH", path);
-
-    ASSERT_TRUE(help.finished());
-    ASSERT_EQ(help.boxes().size(), 1);
     const QString page = program.filePath("TQV-VKD01M_E.html");
     ASSERT_TRUE(QFileInfo(page).isFile());
-    EXPECT_EQ(help.boxes()[0].text.toStdString(),
-              ("No program was found to open the help file. Open this file in a web browser:\n" + page)
-                  .toStdString());
+
+    const struct {
+        const char* desktop;
+        const char* launcher; // the stand-in xdg-open's body; null: none
+    } desktops[] = {
+        {"no launcher, no browser", nullptr},
+        {"a launcher that finds no browser", "echo 'xdg-open: no method available' >&2; exit 3"},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop);
+        QTemporaryDir bin;
+        if (d.launcher) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + d.launcher + "\n");
+            script.close();
+            ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        // The stand-in's folder alone on the search path: no browser either.
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        ModalDriver help;
+        help.thenAnswer(QMessageBox::Ok);
+        window->findChild<QAction*>("numhelp2")->trigger();
+        // The box is answered (and recorded) once it has shown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !help.boxes().isEmpty(); }, 60000))
+            << help.seen().join(", ").toStdString();
+        qputenv("PATH", path);
+
+        ASSERT_EQ(help.boxes().size(), 1);
+        EXPECT_EQ(help.boxes()[0].text.toStdString(),
+                  ("No program was found to open the help file. Open this file in a web browser:\n" + page)
+                      .toStdString());
+    }
 }
 
 TEST_F(ProgramStartTest, WhileNoUnitAnswersTheSerialDialogComesBackUntilDemonstrationIsChosen)

@@ -9,6 +9,7 @@
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Unclipped.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +82,26 @@ TEST_F(SubDispCommTest, ItIsCaptionedAndItsListsCannotBeTypedIn)
                            "1500", "2000", "3000", "4000"}));
     for (const char* name : {"Combo_Port", "Combo_Speed", "Combo_Retry", "Combo1"})
         EXPECT_FALSE(child<QComboBox>(dialog.get(), name)->isEditable()) << name;
+}
+
+// In Japanese every caption that the table gives in Japanese reads so, and
+// the dialog grows to fit it.
+TEST_F(SubDispCommTest, JapaneseCaptionsComeFromTheTableAndFit)
+{
+    const StringTable japanese{Language::Japanese};
+    SubDisp_comm dialog(serial, japanese, view, [](int) {}, FrameClose::ShutDown);
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.windowTitle(), japanese.text(252));
+    const std::pair<const char*, int> captions[] = {
+        {"Label1", 253}, {"Label2", 254}, {"Label3", 37}, {"Label4", 49}, {"Chk_demo", 99}, {"Command3", 255},
+    };
+    for (const auto& [name, id] : captions) {
+        const QString shown = captionOf(child<QWidget>(&dialog, name));
+        EXPECT_EQ(shown, japanese.text(id)) << name;
+        EXPECT_NE(shown, japanese.text(id, Language::English)) << name;
+    }
+    ExpectUnclipped(dialog);
+    SaveScreenshot(dialog, QStringLiteral("SubDisp_comm_ja"));
 }
 
 TEST_F(SubDispCommTest, LoadShowsTheStoredSettingsAndPutsThemInForce)

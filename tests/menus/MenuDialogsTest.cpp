@@ -13,8 +13,10 @@
 #include "core/text/StringTable.h"
 #include "core/ui/SubDisp_About.h"
 #include "tests/support/MemorySettingsStore.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Unclipped.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
 #include "transfer/SetValueTransfer.h"
@@ -22,13 +24,12 @@
 #include "transfer/ui/SubDisp_AllSaveLoad.h"
 #include "transfer/ui/SubDisp_SaveLoad.h"
 
-#include "Unclipped.h"
-
 #include <korvel/KorvelComm10.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,11 +44,13 @@ namespace {
 
 TEST(AboutBox, TitleVersionFromTheBuildAndProductCode)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
+    const std::pair<Language, const char*> titles[] = {{Language::English, "Version information"},
+                                                        {Language::Japanese, "バージョン情報"}};
+    for (const auto& [language, title] : titles) {
         StringTable strings{language};
         RecordingView view;
         SubDisp_About about(strings, view);
-        EXPECT_EQ(about.windowTitle(), "Version information");
+        EXPECT_EQ(about.windowTitle(), QString::fromUtf8(title));
         EXPECT_EQ(about.Label1->text(), strings.text(1));
         EXPECT_EQ(about.Label3->text(), "Version");
         EXPECT_EQ(about.Label4->text(), QStringLiteral(BUILD_VERSION));
@@ -125,38 +128,60 @@ TEST_F(HelpPages, EveryMenuCommandIsNamedAsTheMenuBarShowsIt)
     }
 }
 
-// Stands in for the desktop: answers as told and records what it was given.
+// The dialog texts that the pages name, quoted as the program shows them in
+// the page's language.
+TEST_F(HelpPages, DialogTextsAreQuotedAsTheProgramShowsThem)
+{
+    const struct {
+        Language language;
+        const char* open;
+        const char* close;
+    } pages[] = {{Language::English, "\"", "\""}, {Language::Japanese, "「", "」"}};
+    for (const auto& page : pages) {
+        const StringTable strings{page.language};
+        const QString html = readText(program.filePath(HelpFileName(page.language)));
+        for (int id : {252, 253, 254, 37, 49, 99, 32, 923}) {
+            const QString quoted = QString::fromUtf8(page.open) + strings.text(id) + QString::fromUtf8(page.close);
+            EXPECT_TRUE(html.contains(quoted)) << quoted.toStdString();
+        }
+    }
+}
+
+// Stands in for the desktop: records what it was given and answers when the
+// test says so.
 class ScriptedOpener : public FileOpener {
 public:
-    explicit ScriptedOpener(bool found) : found_(found) {}
-    bool openFile(const QString& path) override
+    void openFile(const QString& path, Done done) override
     {
         opened.append(path);
-        return found_;
+        done_ = std::move(done);
     }
+    void answer(Outcome outcome) { done_(outcome); }
     QStringList opened;
 
 private:
-    bool found_;
+    Done done_;
 };
 
 TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
 {
     enum class Page { Shipped, Missing, Folder };
+    using Outcome = FileOpener::Outcome;
     const struct {
         Page page;
-        bool programFound;
+        Outcome answer; // the desktop's, for a page that is there
         Language language;
         const char* message; // before "\n" and the path; null: nothing said
     } cases[] = {
-        {Page::Shipped, true, Language::English, nullptr},
-        {Page::Shipped, false, Language::English,
+        {Page::Shipped, Outcome::Opened, Language::English, nullptr},
+        {Page::Shipped, Outcome::NoProgram, Language::English,
          "No program was found to open the help file. Open this file in a web browser:"},
-        {Page::Shipped, false, Language::Japanese,
+        {Page::Shipped, Outcome::NoProgram, Language::Japanese,
          "ヘルプファイルを開くプログラムが見つかりません。次のファイルをWebブラウザで開いてください。"},
-        {Page::Missing, true, Language::English, "The help file cannot be opened."},
-        {Page::Missing, true, Language::Japanese, "ヘルプファイルを開けません。"},
-        {Page::Folder, true, Language::English, "The help file cannot be opened."},
+        {Page::Shipped, Outcome::FileMissing, Language::English, "The help file cannot be opened."},
+        {Page::Missing, Outcome::Opened, Language::English, "The help file cannot be opened."},
+        {Page::Missing, Outcome::Opened, Language::Japanese, "ヘルプファイルを開けません。"},
+        {Page::Folder, Outcome::Opened, Language::English, "The help file cannot be opened."},
     };
     ASSERT_TRUE(QDir(program.path()).mkdir("Help.html"));
     for (const auto& c : cases) {
@@ -164,15 +189,25 @@ TEST_F(HelpPages, WhatTheUserIsToldSaysWhyAndNamesTheFile)
         const QString path = c.page == Page::Shipped ? program.filePath(HelpFileName(c.language))
                              : c.page == Page::Missing ? program.filePath("Gone.html")
                                                        : program.filePath("Help.html");
-        ScriptedOpener opener(c.programFound);
-        const QString said = OpenHelpFile(path, opener, strings);
-        if (!c.message) {
-            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        RecordingView view;
+        ScriptedOpener opener;
+        OpenHelpFile(path, opener, strings, view);
+        // Only a page that is there goes to the desktop, and nothing is
+        // said before the desktop has answered.
+        if (c.page == Page::Shipped) {
+            EXPECT_EQ(opener.opened, QStringList(path));
+            EXPECT_TRUE(view.boxes().isEmpty());
+            opener.answer(c.answer);
         } else {
-            EXPECT_EQ(said, QString::fromUtf8(c.message) + u'\n' + path);
+            EXPECT_TRUE(opener.opened.isEmpty());
         }
-        // Only a page that is there goes to the desktop.
-        EXPECT_EQ(opener.opened, c.page == Page::Shipped ? QStringList(path) : QStringList());
+        if (!c.message) {
+            EXPECT_TRUE(view.boxes().isEmpty());
+        } else {
+            ASSERT_EQ(view.boxes().size(), 1);
+            EXPECT_EQ(view.boxes()[0].text, QString::fromUtf8(c.message) + u'\n' + path);
+            EXPECT_FALSE(view.boxes()[0].waited) << "a box nobody waits for";
+        }
     }
 }
 
@@ -261,6 +296,29 @@ TEST_F(SetValueDialogs, UnitDialogShowsTheChannelCount)
     dialog.showWritingChannel("Ch03");
     EXPECT_TRUE(dialog.Label1[1]->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.Label2->text(), "Ch03");
+}
+
+// The file dialogs name their filter in the running language.
+TEST_F(SetValueDialogs, FileDialogsNameTheFilterInTheRunningLanguage)
+{
+    const std::pair<Language, const char*> filters[] = {{Language::English, "*.dat(data file) (*.dat)"},
+                                                         {Language::Japanese, "*.dat(データファイル) (*.dat)"}};
+    for (const auto& [language, filter] : filters) {
+        StringTable table{language};
+        SubDisp_SaveLoad channel(model, table, transfer);
+        SubDisp_AllSaveLoad unit(model, table, transfer);
+        QStringList shown;
+        const ModalDriver::Action cancel = [&shown](QWidget* w) {
+            shown.append(qobject_cast<QFileDialog*>(w)->nameFilters());
+            qobject_cast<QDialog*>(w)->reject();
+        };
+        ModalDriver driver;
+        driver.then("CommonDialog1", cancel).then("CommonDialog1", cancel);
+        EXPECT_EQ(channel.chooseSaveFile(QDir::tempPath()), std::nullopt);
+        EXPECT_EQ(unit.chooseOpenFile(QDir::tempPath()), std::nullopt);
+        EXPECT_TRUE(driver.finished());
+        EXPECT_EQ(shown, QStringList({QString::fromUtf8(filter), QString::fromUtf8(filter)}));
+    }
 }
 
 TEST_F(SetValueDialogs, NothingClippedInEitherLanguage)

@@ -6,8 +6,7 @@
 #include "core/ui/prnselect.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/SmallDisk.h"
-
-#include "Unclipped.h"
+#include "tests/support/Unclipped.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -76,9 +75,17 @@ TEST(PrinterDialog, ListsTheCurrentPrinterFirstAndAnswersByName)
         dialog.prnCancel_Click();
         EXPECT_EQ(dialog.PrinterIndex(), prnselect::Cancelled);
     }
-    for (Language language : {Language::English, Language::Japanese}) {
+    const struct {
+        Language language;
+        const char* title;
+        const char* label;
+    } languages[] = {{Language::English, "Printer Selection", "Printer name"},
+                     {Language::Japanese, "プリンタ選択", "プリンタ名"}};
+    for (const auto& [language, title, label] : languages) {
         StringTable table{language};
         prnselect dialog(printers, 0, table);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
+        EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(label));
         ExpectUnclipped(dialog);
         SaveScreenshot(dialog, language == Language::English ? "prnselect_en" : "prnselect_ja");
     }

@@ -301,10 +301,9 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
     }
 
     // Unreadable for the program's user; the superuser reads everything, so
-    // the store runs as an ordinary user then.
-    const passwd* user = ::geteuid() == 0 ? ::getpwnam("korveltest") : nullptr;
-    if (::geteuid() == 0 && !user)
-        GTEST_SKIP() << "user korveltest missing (scripts/install-deps creates it)";
+    // the store runs as an ordinary user then: "nobody", which every system has.
+    const passwd* user = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    ASSERT_TRUE(::geteuid() != 0 || user) << "no user \"nobody\" to run the store as";
     const QByteArray readable = "[TQV-VKD01M_R103]\nPort=1\n";
     const struct {
         const char* name;

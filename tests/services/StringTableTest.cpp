@@ -114,6 +114,18 @@ TEST(StringTable, EveryLineOfTheDataFileIsOneEntryWithBothTexts)
     }
 }
 
+// A Japanese run reads Japanese wherever the table can give it: only a
+// model name with a number mark and a bare symbol read the same in both.
+TEST(StringTable, EveryJapaneseTextIsItsOwnExceptNamesAndSymbols)
+{
+    const QList<int> same = {567, 714};
+    const StringTable table(Language::English);
+    for (int id : table.ids()) {
+        EXPECT_EQ(table.text(id, Language::Japanese) == table.text(id, Language::English), same.contains(id))
+            << "string " << id << ": " << table.text(id, Language::Japanese).toStdString();
+    }
+}
+
 struct EscapeCase {
     const char* field;
     const char* text;

@@ -1,12 +1,15 @@
 #include "transfer/ui/SetValueFileDialog.h"
 
+#include "core/Services.h"
+
 #include <QFileDialog>
 
 namespace korvel {
 
 namespace {
 
-std::optional<QString> choose(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode)
+std::optional<QString> choose(QWidget* parent, const QString& folder, const Strings& strings,
+                              QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
@@ -15,7 +18,7 @@ std::optional<QString> choose(QWidget* parent, const QString& folder, QFileDialo
                                                         : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(folder);
-    dialog.setNameFilter(QStringLiteral("*.dat(data file) (*.dat)"));
+    dialog.setNameFilter(strings.text(925_sid) + QStringLiteral(" (*.dat)"));
     dialog.setDefaultSuffix(QStringLiteral("dat"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -24,14 +27,16 @@ std::optional<QString> choose(QWidget* parent, const QString& folder, QFileDialo
 
 } // namespace
 
-std::optional<QString> ChooseSetValueFileToSave(QWidget* parent, const QString& folder)
+std::optional<QString> ChooseSetValueFileToSave(QWidget* parent, const QString& folder,
+                                                const Strings& strings)
 {
-    return choose(parent, folder, QFileDialog::AcceptSave);
+    return choose(parent, folder, strings, QFileDialog::AcceptSave);
 }
 
-std::optional<QString> ChooseSetValueFileToOpen(QWidget* parent, const QString& folder)
+std::optional<QString> ChooseSetValueFileToOpen(QWidget* parent, const QString& folder,
+                                                const Strings& strings)
 {
-    return choose(parent, folder, QFileDialog::AcceptOpen);
+    return choose(parent, folder, strings, QFileDialog::AcceptOpen);
 }
 
 } // namespace korvel

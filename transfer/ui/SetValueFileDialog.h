@@ -1,6 +1,6 @@
 // The file dialogs of the set-value dialogs: data files (*.dat) in the
-// Setdata folder. The overwrite question is the program's own, so the file
-// dialog does not ask it too.
+// Setdata folder, their filter named in the running language. The overwrite
+// question is the program's own, so the file dialog does not ask it too.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,11 @@ class QWidget;
 
 namespace korvel {
 
-std::optional<QString> ChooseSetValueFileToSave(QWidget* parent, const QString& folder);
-std::optional<QString> ChooseSetValueFileToOpen(QWidget* parent, const QString& folder);
+class Strings;
+
+std::optional<QString> ChooseSetValueFileToSave(QWidget* parent, const QString& folder,
+                                                const Strings& strings);
+std::optional<QString> ChooseSetValueFileToOpen(QWidget* parent, const QString& folder,
+                                                const Strings& strings);
 
 } // namespace korvel

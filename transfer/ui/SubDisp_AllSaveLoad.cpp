@@ -112,12 +112,12 @@ void SubDisp_AllSaveLoad::Command1_Click(int index)
 
 std::optional<QString> SubDisp_AllSaveLoad::chooseSaveFile(const QString& folder)
 {
-    return ChooseSetValueFileToSave(this, folder);
+    return ChooseSetValueFileToSave(this, folder, strings_);
 }
 
 std::optional<QString> SubDisp_AllSaveLoad::chooseOpenFile(const QString& folder)
 {
-    return ChooseSetValueFileToOpen(this, folder);
+    return ChooseSetValueFileToOpen(this, folder, strings_);
 }
 
 void SubDisp_AllSaveLoad::showLoading(bool visible)

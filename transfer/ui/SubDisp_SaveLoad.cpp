@@ -142,12 +142,12 @@ void SubDisp_SaveLoad::Command1_Click(int index)
 
 std::optional<QString> SubDisp_SaveLoad::chooseSaveFile(const QString& folder)
 {
-    return ChooseSetValueFileToSave(this, folder);
+    return ChooseSetValueFileToSave(this, folder, strings_);
 }
 
 std::optional<QString> SubDisp_SaveLoad::chooseOpenFile(const QString& folder)
 {
-    return ChooseSetValueFileToOpen(this, folder);
+    return ChooseSetValueFileToOpen(this, folder, strings_);
 }
 
 } // namespace korvel
