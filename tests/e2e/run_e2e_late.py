@@ -150,6 +150,8 @@ def outer(args):
         os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
         program = os.path.join(folder, os.path.basename(args.program))
         shutil.copy2(args.program, program)
+        # The program finds the serial library beside itself.
+        shutil.copy2(args.library, folder)
         for name in os.listdir(args.data_dir):
             if name.endswith(".dat") or name.endswith(".DAT"):
                 shutil.copy2(os.path.join(args.data_dir, name), folder)
@@ -232,6 +234,7 @@ def outer(args):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--program", required=True)
+    p.add_argument("--library", required=True)
     p.add_argument("--sim", required=True)
     p.add_argument("--data-dir", required=True)
     p.add_argument("--run-seconds", type=int, default=120)
