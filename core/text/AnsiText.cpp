@@ -171,15 +171,18 @@ QByteArray AnsiText::encodeSubstituting(const QString& text) const
 QList<QByteArray> AnsiText::splitLines(const QByteArray& bytes)
 {
     // Line ends are looked for in the bytes: no CP932 trail byte is CR or LF.
+    // Some editors end lines with CR alone; in a file with any LF a CR that
+    // does not stand before one is part of its line.
+    const char ending = bytes.contains('\n') ? '\n' : '\r';
     QList<QByteArray> lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
+        qsizetype end = bytes.indexOf(ending, start);
         const bool terminated = end >= 0;
         if (!terminated)
             end = bytes.size();
         qsizetype length = end - start;
-        if (terminated && length > 0 && bytes[end - 1] == '\r')
+        if (terminated && ending == '\n' && length > 0 && bytes[end - 1] == '\r')
             --length;
         lines.append(bytes.mid(start, length));
         start = end + 1;

@@ -1,6 +1,6 @@
 // Text files in the ANSI code page of the running language: CP932 in
 // Japanese, windows-1252 otherwise. Lines end with CR LF when written; CR LF
-// or LF ends a line when read.
+// or LF ends a line when read, CR alone in a file that holds no LF.
 //
 // Reading never fails on the bytes: an undecodable byte becomes U+FFFD, so an
 // English run still reads the English half of a model file whose other half
@@ -79,8 +79,9 @@ public:
     WriteResult appendLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache,
                             Target target = Target::AnyFile) const;
 
-    // The byte lines of a file: CR LF or LF ends a line, a last line without
-    // an end counts when it is not empty.
+    // The byte lines of a file: CR LF or LF ends a line, or CR alone when the
+    // file holds no LF; a last line without an end counts when it is not
+    // empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:

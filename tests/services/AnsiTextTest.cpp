@@ -95,7 +95,7 @@ struct SplitCase {
 
 class AnsiTextSplit : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(AnsiTextSplit, CrLfOrLfEndsALine)
+TEST_P(AnsiTextSplit, CrLfOrLfEndsALineOrCrAloneInAFileWithoutLf)
 {
     EXPECT_EQ(AnsiText::splitLines(GetParam().bytes), GetParam().lines);
 }
@@ -104,8 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnsiTextSplit,
     ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}},
                       SplitCase{"a\nb", {"a", "b"}}, SplitCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
-                      SplitCase{"a\rb\n", {"a\rb"}}, SplitCase{"\n", {""}}, SplitCase{"a\r", {"a\r"}},
-                      SplitCase{"\x8c\x78\r\n\x95\xf1", {"\x8c\x78", "\x95\xf1"}}));
+                      SplitCase{"a\rb\n", {"a\rb"}}, SplitCase{"\n", {""}}, SplitCase{"a\r", {"a"}},
+                      SplitCase{"a\rb\r", {"a", "b"}}, SplitCase{"a\r\rb", {"a", "", "b"}},
+                      SplitCase{"a\r\r\nb", {"a\r", "b"}},
+                      SplitCase{"\x8c\x78\r\n\x95\xf1", {"\x8c\x78", "\x95\xf1"}},
+                      SplitCase{"\x8c\x78\r\x95\xf1\r", {"\x8c\x78", "\x95\xf1"}}));
 
 // A model file holds a Japanese half in CP932; an English run reads it all the same.
 TEST(AnsiText, DecodingNeverFails)
