@@ -75,6 +75,8 @@ FileStatus statusOf(int error)
     case ENOSPC:
     case EDQUOT:
         return FileStatus::NoSpace;
+    case EISDIR:
+        return FileStatus::Folder;
     default:
         return FileStatus::Failed;
     }
@@ -216,8 +218,9 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.status = FileStatus::NotRegularFile;
-        result.error = path + QStringLiteral(": not a regular file");
+        const bool folder = S_ISDIR(info.st_mode);
+        result.status = folder ? FileStatus::Folder : FileStatus::NotRegularFile;
+        result.error = path + (folder ? QStringLiteral(": a folder") : QStringLiteral(": not a regular file"));
         return result;
     }
     QByteArray bytes;

@@ -47,7 +47,8 @@ enum class Flush { Cache, Disk };
 
 // Which files a write may open. A name that the user chose may name a FIFO,
 // whose open waits for a reader, or a device: a record file named so takes
-// only a regular file, or creates one, and never waits in the open.
+// only a regular file, or creates one, and never waits in the open. A folder
+// is refused with Folder by either.
 enum class Target {
     AnyFile,
     RegularFile, // anything else is refused with NotRegularFile

@@ -200,7 +200,11 @@ TEST_F(AnsiTextFiles, FailuresAreReportedByKind)
     EXPECT_FALSE(missing.error.isEmpty());
     EXPECT_EQ(ansi.appendLines(path(QStringLiteral("no/such/folder.txt")), {QStringLiteral("x")}).status,
               FileStatus::NotFound);
-    EXPECT_EQ(ansi.writeLines(dir.path(), {QStringLiteral("x")}).status, FileStatus::Failed) << "a folder";
+    for (const Target target : {Target::AnyFile, Target::RegularFile}) {
+        EXPECT_EQ(ansi.writeLines(dir.path(), {QStringLiteral("x")}, Flush::Cache, target).status, FileStatus::Folder);
+        EXPECT_EQ(ansi.appendLines(dir.path(), {QStringLiteral("x")}, Flush::Cache, target).status,
+                  FileStatus::Folder);
+    }
     EXPECT_EQ(ansi.appendLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}).status, FileStatus::NoSpace);
 }
 
@@ -319,8 +323,9 @@ TEST_F(AnsiTextFiles, ReadRefusesPipesDevicesAndFoldersWithoutWaiting)
         ::alarm(30);
         const AnsiText ansi(CodePage::Windows1252);
         int failed = 0;
-        for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+        for (const QString& name : {fifo, QStringLiteral("/dev/zero")})
             failed |= ansi.readLines(name).status == FileStatus::NotRegularFile ? 0 : 1;
+        failed |= ansi.readLines(dir.path()).status == FileStatus::Folder ? 0 : 1;
         const ReadResult read = ansi.readLines(file);
         failed |= read.ok() && read.lines == QStringList{QStringLiteral("a")} ? 0 : 2;
         ::_exit(failed);
