@@ -10,7 +10,8 @@ enum class FileStatus {
     Unrepresentable,  // a character the code page (or the file's form) cannot hold; nothing written
     NoSpace,          // disk full; an append is rolled back to its old end
     Unreadable,       // the old file cannot be read in full, so a whole-file write leaves it
-    NotRegularFile,   // a folder, FIFO or device where a regular file was asked for
+    NotRegularFile,   // a FIFO, device or socket where a regular file was asked for
+    Folder,           // a folder where a file was asked for
     Failed,           // any other failure
 };
 

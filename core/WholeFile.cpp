@@ -74,6 +74,12 @@ WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const W
 {
     const QFileInfo link(path);
     const QFileInfo old(link.isSymLink() && link.exists() ? link.canonicalFilePath() : path);
+    // The rename would take the place of a FIFO or device, and fail on a
+    // folder: neither is a file this writes.
+    if (old.isDir())
+        return {FileStatus::Folder, QStringLiteral("%1 is a folder").arg(old.filePath())};
+    if (old.exists() && !old.isFile())
+        return {FileStatus::NotRegularFile, QStringLiteral("%1 is not a regular file").arg(old.filePath())};
     if (old.exists() && !old.isWritable())
         return {FileStatus::PermissionDenied, QStringLiteral("%1 is read-only").arg(old.filePath())};
     QTemporaryFile file(old.dir().filePath(u'.' + old.fileName() + QStringLiteral(".XXXXXX")));

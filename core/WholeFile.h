@@ -16,7 +16,8 @@ namespace korvel {
 // reads it under its temporary name; a status other than Ok from it leaves
 // the old file and is the write's result. A link is followed: the file it
 // names is replaced. The file keeps the old one's permissions, or takes
-// those of any new file.
+// those of any new file. A folder, FIFO or device in the file's place is
+// refused (Folder, NotRegularFile) and left as it is.
 using WholeFileCheck = std::function<FileStatus(const QString& newFile)>;
 WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes, const WholeFileCheck& check = {});
 

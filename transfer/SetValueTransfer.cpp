@@ -5,6 +5,7 @@
 #include "core/MonitorView.h"
 #include "core/poll/Sequencer.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/text/WriteFailureText.h"
 #include "transfer/ParamWriter.h"
 
 #include <QFileInfo>
@@ -62,8 +63,13 @@ bool SetValueTransfer::mayWrite(const QString& path)
 
 void SetValueTransfer::save(const QString& path, const QList<ChannelRecord>& records)
 {
-    if (!file_.save(path, records).ok())
-        tell(921_sid);
+    const WriteResult written = file_.save(path, records);
+    if (written.ok())
+        return;
+    // A folder or a FIFO chosen as the file is said to be one.
+    const QString cause = NotAFileCause(ctx_.strings, written.status);
+    const QString text = ctx_.strings.text(921_sid);
+    ctx_.view.messageBox(cause.isEmpty() ? text : text + u'\n' + cause);
 }
 
 std::optional<QList<ChannelRecord>> SetValueTransfer::read(const QString& path)

@@ -19,8 +19,7 @@ struct NameInLine {
 std::optional<NameInLine> nameInLine(const AnsiText& ansi, const QByteArray& line)
 {
     const QString whole = ansi.decode(line);
-    // A carriage return inside ends the line for other readers of the file.
-    if (whole.size() < 2 || line.contains('\r'))
+    if (whole.size() < 2)
         return std::nullopt;
     const QString text = whole.mid(1, whole.size() - 2);
     for (const int head : {1, 2}) {
@@ -55,9 +54,8 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
             std::optional<NameInLine> name;
             if (line < file.lines.size())
                 name = nameInLine(ansi, file.lines[line]);
-            // A missing line, one too short for its quotes or one broken by
-            // a carriage return gives the channel its default name; the lines
-            // after it keep theirs.
+            // A missing line or one too short for its quotes gives the
+            // channel its default name; the lines after it keep theirs.
             if (!name) {
                 const QString text = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
                 name = NameInLine{text, text.toLatin1()};
@@ -91,8 +89,10 @@ WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folde
                         QStringLiteral("unit %1 channel %2: a character the code page cannot hold")
                             .arg(u)
                             .arg(ch)};
-            // A line break would move every later name down one channel.
-            if (name->contains('\r') || name->contains('\n'))
+            // A line break would move every later name down one channel. A
+            // CR read inside a line goes back as it came: the file's lines
+            // end in LF, so it stays within its line.
+            if (*name != model.ChannelNameFileBytes(u, ch) && (name->contains('\r') || name->contains('\n')))
                 return {FileStatus::Unrepresentable,
                         QStringLiteral("unit %1 channel %2: a line break in the name").arg(u).arg(ch)};
             bytes += '"' + *name + "\"\r\n";

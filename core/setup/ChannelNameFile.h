@@ -20,9 +20,9 @@ enum class ChannelNameRead {
 };
 
 // Reads the names into ChannelName and ChannelNameEdit. A line loses its first
-// and last character, whatever they are. A line too short for that or holding
-// a carriage return, or a file that ends early, gives those channels their
-// default names ("Ch" and two digits).
+// and last character, whatever they are; a CR inside it stays in the name. A
+// line too short for that, or a file that ends early, gives those channels
+// their default names ("Ch" and two digits).
 ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
                                  const Strings& strings, View& view);
 
@@ -33,10 +33,10 @@ std::optional<QByteArray> channelNameBytes(const DataModel& model, const AnsiTex
                                            const QString& text);
 
 // Writes every name of ChannelNameEdit, all 95 units, each in double quotes;
-// a name not edited keeps the bytes it was read with. A name holding a line
-// break is refused as one the code page cannot hold. The file is written
-// beside the old one and renamed over it: on a failure the old file stays as
-// it was.
+// a name not edited keeps the bytes it was read with, a CR among them. An
+// edited name holding a line break is refused as one the code page cannot
+// hold. The file is written beside the old one and renamed over it: on a
+// failure the old file stays as it was.
 WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folder, Language language);
 
 } // namespace korvel

@@ -1,6 +1,5 @@
 #include "core/setup/ModelFiles.h"
 
-#include "core/text/AnsiText.h"
 #include "core/DataModel.h"
 
 namespace korvel {
@@ -71,29 +70,27 @@ void StoreModelLine(DataModel& model, int unit, int lineIndex, const QString& li
     model.ItemName(unit, row) = field(line, NameColumn);
 }
 
-std::optional<QStringList> ReadModelList(const ProgramFolder& folder, Language language)
+ReadResult ReadModelList(const ProgramFolder& folder, Language language)
 {
     ReadResult read = AnsiText(codePageFor(language)).readLines(folder.filePath(ModelListFileName));
-    if (!read.ok())
-        return std::nullopt;
     if (read.lines.size() > ModelListMax)
         read.lines.resize(ModelListMax);
-    return read.lines;
+    return read;
 }
 
-bool ReadModelFile(DataModel& model, int unit, const ProgramFolder& folder,
-                   const QString& modelName, Language language, ModelHalf half)
+FileStatus ReadModelFile(DataModel& model, int unit, const ProgramFolder& folder,
+                         const QString& modelName, Language language, ModelHalf half)
 {
     const auto path = folder.safeFilePath(ModelFileName(modelName));
     if (!path)
-        return false;
+        return FileStatus::NotFound;
     const ReadResult read = AnsiText(codePageFor(language)).readLines(*path);
     if (!read.ok())
-        return false;
+        return read.status;
     ClearModelTables(model, unit);
     for (int l = 0; l < read.lines.size() && l < 2 * ModelHalfLines; ++l)
         StoreModelLine(model, unit, l, read.lines.at(l), half);
-    return true;
+    return FileStatus::Ok;
 }
 
 } // namespace korvel

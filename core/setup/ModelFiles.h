@@ -7,12 +7,12 @@
 // 15-20 TypeRangeHigh, 22-27 ItemDefault, 29.. ItemName; taken untrimmed.
 #pragma once
 
+#include "core/text/AnsiText.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace korvel {
 
@@ -38,14 +38,13 @@ void ClearModelTables(DataModel& model, int unit);
 // rule. Lines from 384 on contribute nothing.
 void StoreModelLine(DataModel& model, int unit, int lineIndex, const QString& line, ModelHalf half);
 
-// The names of the model list: its first 20 lines. Nothing when the file is
-// missing or cannot be read.
-std::optional<QStringList> ReadModelList(const ProgramFolder& folder, Language language);
+// The names of the model list: its first 20 lines, with the read's status.
+ReadResult ReadModelList(const ProgramFolder& folder, Language language);
 
 // Reads the model file of `modelName` into the unit's own copy of the tables,
-// emptied first. False when the file is missing or unreadable, or when the
-// name would lead out of the program folder.
-bool ReadModelFile(DataModel& model, int unit, const ProgramFolder& folder,
-                   const QString& modelName, Language language, ModelHalf half);
+// emptied first. The read's status; NotFound also when the name would lead
+// out of the program folder.
+FileStatus ReadModelFile(DataModel& model, int unit, const ProgramFolder& folder,
+                         const QString& modelName, Language language, ModelHalf half);
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 #include "core/setup/ModelFiles.h"
 #include "core/settings/SettingNumber.h"
 #include "core/settings/SettingsBurst.h"
+#include "core/text/WriteFailureText.h"
 
 #include <utility>
 
@@ -31,14 +32,25 @@ UnitSetup::UnitSetup(DataModel& model, SettingsStore& settings, const Strings& s
 {
 }
 
+QString UnitSetup::unreadableText(const QString& fileName, FileStatus status) const
+{
+    const QString cause = NotAFileCause(strings_, status);
+    return strings_.text(684_sid) + fileName + strings_.text(956_sid) + u'\n'
+           + (cause.isEmpty() ? QString() : cause + u'\n') + strings_.text(683_sid);
+}
+
 bool UnitSetup::loadModelList()
 {
-    const auto names = ReadModelList(folder_, strings_.language());
-    if (!names) {
+    const ReadResult names = ReadModelList(folder_, strings_.language());
+    if (names.status == FileStatus::NotFound) {
         view_.messageBox(strings_.text(681_sid) + strings_.text(683_sid));
         return false;
     }
-    names_ = *names;
+    if (!names.ok()) {
+        view_.messageBox(unreadableText(ModelListFileName, names.status));
+        return false;
+    }
+    names_ = names.lines;
     for (int k = Models.low; k <= Models.high; ++k)
         model_.ModelList(k) = k < names_.size() ? names_.at(k) : QString();
     return true;
@@ -106,9 +118,14 @@ bool UnitSetup::confirm(int maxUnitIndex, const UnitChoices& choices)
         storeChoice(i, choices[i]);
         const int type = model_.ModelType(i);
         model_.ModelName(i) = type < names_.size() ? names_.at(type) : QString();
-        if (!ReadModelFile(model_, i, folder_, model_.ModelName(i), strings_.language(), half)) {
+        const FileStatus read = ReadModelFile(model_, i, folder_, model_.ModelName(i), strings_.language(), half);
+        if (read == FileStatus::NotFound) {
             view_.messageBox(strings_.text(684_sid) + ModelFileName(model_.ModelName(i))
                              + strings_.text(686_sid) + strings_.text(683_sid));
+            return false;
+        }
+        if (read != FileStatus::Ok) {
+            view_.messageBox(unreadableText(ModelFileName(model_.ModelName(i)), read));
             return false;
         }
     }

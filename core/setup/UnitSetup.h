@@ -6,6 +6,7 @@
 #include "core/settings/SettingsKeys.h"
 
 #include "core/DataModel.h"
+#include "core/FileStatus.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 
@@ -27,8 +28,9 @@ public:
     UnitSetup(DataModel& model, SettingsStore& settings, const Strings& strings, View& view,
               ProgramFolder folder);
 
-    // Dialog load: reads the model list into ModelList. When it is missing the
-    // message has been shown and the result is false: the program must end.
+    // Dialog load: reads the model list into ModelList. When it is missing or
+    // cannot be read the message has been shown and the result is false: the
+    // program must end.
     bool loadModelList();
     const QStringList& modelNames() const { return names_; }
 
@@ -40,14 +42,18 @@ public:
     void changeUnitCount(int maxUnitIndex, const UnitChoices& choices);
 
     // OK: stores the configured units' choices and reads each one's model
-    // file in order. When one is missing the message has been shown, no
-    // further unit is read, and the result is false: the program must end.
+    // file in order. When one is missing or cannot be read the message has
+    // been shown, no further unit is read, and the result is false: the
+    // program must end.
     bool confirm(int maxUnitIndex, const UnitChoices& choices);
 
     // The "Shut down" message.
     void announceShutDown();
 
 private:
+    // A file that is there but cannot be read is not called missing: the
+    // message says so, with the cause where it is known.
+    QString unreadableText(const QString& fileName, FileStatus status) const;
     int storedPosition(const QString& key, int count) const;
     void store(const QString& key, int value);
     void storeChoice(int unit, const UnitChoice& choice);

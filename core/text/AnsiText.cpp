@@ -75,6 +75,8 @@ FileStatus statusOf(int error)
     case ENOSPC:
     case EDQUOT:
         return FileStatus::NoSpace;
+    case EISDIR:
+        return FileStatus::Folder;
     default:
         return FileStatus::Failed;
     }
@@ -171,15 +173,18 @@ QByteArray AnsiText::encodeSubstituting(const QString& text) const
 QList<QByteArray> AnsiText::splitLines(const QByteArray& bytes)
 {
     // Line ends are looked for in the bytes: no CP932 trail byte is CR or LF.
+    // Some editors end lines with CR alone; in a file with any LF a CR that
+    // does not stand before one is part of its line.
+    const char ending = bytes.contains('\n') ? '\n' : '\r';
     QList<QByteArray> lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
+        qsizetype end = bytes.indexOf(ending, start);
         const bool terminated = end >= 0;
         if (!terminated)
             end = bytes.size();
         qsizetype length = end - start;
-        if (terminated && length > 0 && bytes[end - 1] == '\r')
+        if (terminated && ending == '\n' && length > 0 && bytes[end - 1] == '\r')
             --length;
         lines.append(bytes.mid(start, length));
         start = end + 1;
@@ -213,8 +218,9 @@ ReadBytesResult AnsiText::readByteLines(const QString& path)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.status = FileStatus::NotRegularFile;
-        result.error = path + QStringLiteral(": not a regular file");
+        const bool folder = S_ISDIR(info.st_mode);
+        result.status = folder ? FileStatus::Folder : FileStatus::NotRegularFile;
+        result.error = path + (folder ? QStringLiteral(": a folder") : QStringLiteral(": not a regular file"));
         return result;
     }
     QByteArray bytes;

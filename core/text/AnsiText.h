@@ -1,6 +1,6 @@
 // Text files in the ANSI code page of the running language: CP932 in
 // Japanese, windows-1252 otherwise. Lines end with CR LF when written; CR LF
-// or LF ends a line when read.
+// or LF ends a line when read, CR alone in a file that holds no LF.
 //
 // Reading never fails on the bytes: an undecodable byte becomes U+FFFD, so an
 // English run still reads the English half of a model file whose other half
@@ -47,7 +47,8 @@ enum class Flush { Cache, Disk };
 
 // Which files a write may open. A name that the user chose may name a FIFO,
 // whose open waits for a reader, or a device: a record file named so takes
-// only a regular file, or creates one, and never waits in the open.
+// only a regular file, or creates one, and never waits in the open. A folder
+// is refused with Folder by either.
 enum class Target {
     AnyFile,
     RegularFile, // anything else is refused with NotRegularFile
@@ -79,8 +80,9 @@ public:
     WriteResult appendLines(const QString& path, const QStringList& lines, Flush flush = Flush::Cache,
                             Target target = Target::AnyFile) const;
 
-    // The byte lines of a file: CR LF or LF ends a line, a last line without
-    // an end counts when it is not empty.
+    // The byte lines of a file: CR LF or LF ends a line, or CR alone when the
+    // file holds no LF; a last line without an end counts when it is not
+    // empty.
     static QList<QByteArray> splitLines(const QByteArray& bytes);
 
 private:

@@ -11,13 +11,24 @@ QString WriteFailureCause(const Strings& strings, FileStatus status)
         return strings.text(942_sid);
     case FileStatus::Unreadable:
         return strings.text(990_sid);
+    case FileStatus::NotRegularFile:
+    case FileStatus::Folder:
+        return NotAFileCause(strings, status);
     case FileStatus::Ok:
     case FileStatus::NotFound:
     case FileStatus::Unrepresentable:
-    case FileStatus::NotRegularFile:
     case FileStatus::Failed:
         break;
     }
+    return QString();
+}
+
+QString NotAFileCause(const Strings& strings, FileStatus status)
+{
+    if (status == FileStatus::Folder)
+        return strings.text(953_sid);
+    if (status == FileStatus::NotRegularFile)
+        return strings.text(954_sid);
     return QString();
 }
 

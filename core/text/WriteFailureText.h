@@ -1,6 +1,7 @@
 // What the user is told of a file that could not be written: the message of
 // the place, and on a line of its own the cause where it is known (a full
-// disk, a write that is not permitted, an old file that cannot be read).
+// disk, a write that is not permitted, an old file that cannot be read, a
+// folder or special file in the file's place).
 #pragma once
 
 #include "core/text/AnsiText.h"
@@ -12,6 +13,10 @@ namespace korvel {
 
 // The cause in the running language; an empty text when it is not known.
 QString WriteFailureCause(const Strings& strings, FileStatus status);
+
+// For a file read or written: a folder, or a pipe, device or other special
+// file, in its place; an empty text for any other status.
+QString NotAFileCause(const Strings& strings, FileStatus status);
 
 // For a whole file (WriteWholeFile): the message, then the cause when it is
 // known, a missing folder among them.

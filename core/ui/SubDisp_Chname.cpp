@@ -164,8 +164,12 @@ void SubDisp_Chname::ChName1_Change(int ch)
     if (settingBox_)
         return;
     QLineEdit* box = ChName1[std::size_t(ch)];
-    const TypedText typed = typedText(shown_[std::size_t(ch)], box->text(), box->cursorPosition(),
-                                      codePageFor(strings_.language()));
+    TypedText typed = typedText(shown_[std::size_t(ch)], box->text(), box->cursorPosition(),
+                                codePageFor(strings_.language()));
+    // A box shows a CR of a name as read as a blank: an edited name keeps
+    // what was shown, and stays one line of the file.
+    if (typed.text != shown_[std::size_t(ch)])
+        typed.text.replace(u'\r', u' ');
     // A change that takes a name beyond 12 bytes puts the Chname key's text
     // in its place. A name as read may be longer than that: it may be
     // shortened.

@@ -351,6 +351,8 @@ TEST_F(NameDialogTest, NamesNobodyEditedAreWrittenBackByteForByte)
     } cases[] = {
         {Language::English, "a\tb"},
         {Language::English, "x\x01y\x1b\x7f"},
+        {Language::English, "Oven\rA"},
+        {Language::Japanese, "\x98\x46\r1"},
         {Language::English, "ABCDEFGHIJKLM"},
         {Language::English, "A name of 23 characters"},
         {Language::Japanese, "\x98\x46\t1"},
@@ -424,6 +426,34 @@ TEST_F(NameDialogTest, AnEditLeavesTheRestOfTheNameAsItWas)
     box->paste();
     EXPECT_EQ(box->text(), "ad\tbc");
     EXPECT_EQ(box->cursorPosition(), 2);
+}
+
+// A box shows a CR inside a name as read as a blank. An edit of that name
+// keeps the blank, so that the file takes it; the other names stay as read.
+TEST_F(NameDialogTest, AnEditedNameKeepsTheBlankItsBoxShowedForACr)
+{
+    QList<QByteArray> lines;
+    for (int u = 0; u < UnitCount; ++u)
+        for (int ch = 1; ch <= ChannelCount; ++ch)
+            lines.append(QStringLiteral("\"U%1C%2\"").arg(u).arg(ch).toLatin1());
+    lines[16 * 2 + 2] = "\"Oven\rA\"";
+    lines[16 * 2 + 3] = "\"Tank\r1\"";
+    QFile file(program.filePath("ChName.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join("\r\n") + "\r\n");
+    file.close();
+    ASSERT_EQ(readChannelNames(*model, program.folder(), english, view), ChannelNameRead::Complete);
+
+    auto dialog = open(english, program.folder());
+    QLineEdit* box = dialog->ChName1[3];
+    EXPECT_EQ(box->text(), "Oven\rA");
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("B"));
+    EXPECT_EQ(box->text(), "Oven AB");
+    dialog->Command1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    lines[16 * 2 + 2] = "\"Oven AB\"";
+    EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
 }
 
 // Names written in Japanese and read in English: some of their bytes have no

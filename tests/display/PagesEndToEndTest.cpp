@@ -59,8 +59,9 @@ protected:
         for (const auto& [u, name] : units) {
             model->ModelType(u) = int16_t(u == 0 ? 0 : 2);
             model->ModelName(u) = QString::fromLatin1(name);
-            ASSERT_TRUE(ReadModelFile(*model, u, program.folder(), model->ModelName(u), Language::English,
-                                      ModelHalfFor(strings)));
+            ASSERT_EQ(ReadModelFile(*model, u, program.folder(), model->ModelName(u), Language::English,
+                                    ModelHalfFor(strings)),
+                      FileStatus::Ok);
         }
         model->ChCountM1(0) = 15;
         model->ChCountM1(1) = 3;

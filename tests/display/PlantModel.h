@@ -14,7 +14,7 @@ namespace korvel::test {
 
 inline void fillPlant(DataModel& m, const ProgramFolder& folder, const Strings& strings)
 {
-    const QStringList models = ReadModelList(folder, strings.language()).value_or(QStringList());
+    const QStringList models = ReadModelList(folder, strings.language()).lines;
     m.MaxUnitIndex = 4;
     for (int u = 0; u <= 4; ++u) {
         m.ModelType(u) = int16_t(u);

@@ -82,12 +82,11 @@ TEST_F(ChannelNameFileTest, AMissingFileShowsItsMessageAndAsksForTheEnd)
     EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
 }
 
-// The next OK of the name dialog writes what was read: a short or broken line
-// must not cost the names after it.
-TEST_F(ChannelNameFileTest, AShortOrBrokenLineGivesItsChannelTheDefaultNameAndReadingGoesOn)
+// The next OK of the name dialog writes what was read: a short line must not
+// cost the names after it.
+TEST_F(ChannelNameFileTest, AShortLineGivesItsChannelTheDefaultNameAndReadingGoesOn)
 {
-    for (const QByteArray& shortLine :
-         {QByteArray(), QByteArray("\""), QByteArray("A"), QByteArray("\"Oven\rA\"")}) {
+    for (const QByteArray& shortLine : {QByteArray(), QByteArray("\""), QByteArray("A")}) {
         SCOPED_TRACE(shortLine.toStdString());
         model = std::make_unique<DataModel>();
         QList<QByteArray> lines = fullFile();
@@ -105,6 +104,52 @@ TEST_F(ChannelNameFileTest, AShortOrBrokenLineGivesItsChannelTheDefaultNameAndRe
         ASSERT_TRUE(writeChannelNames(*model, program.folder(), Language::English).ok());
         lines[20] = "\"Ch05\"";
         EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), lines.join("\r\n") + "\r\n");
+    }
+}
+
+// Editors save the file with any of the three line ends, and a CR may stand
+// inside a line of a CR LF file. Every name is read, and the next OK of the
+// name dialog writes each name nobody edited as it stood.
+TEST_F(ChannelNameFileTest, EveryLineEndIsReadAndUneditedLinesAreWrittenBackAsTheyStood)
+{
+    QList<QByteArray> lines = fullFile();
+    lines[20] = "\"Oven A\""; // unit 1, channel 5
+    QList<QByteArray> stray = lines;
+    stray[20] = "\"Oven\rA\"";
+    stray[1519] = "\"\rEnd\r\"";
+    const struct {
+        const char* what;
+        QList<QByteArray> lines;
+        QByteArray file;
+        const char* name; // of unit 1, channel 5
+    } cases[] = {
+        {"LF", lines, lines.join("\n") + "\n", "Oven A"},
+        {"CR LF", lines, lines.join("\r\n") + "\r\n", "Oven A"},
+        {"CR", lines, lines.join("\r") + "\r", "Oven A"},
+        {"CR, the last line without one", lines, lines.join("\r"), "Oven A"},
+        {"CR LF, a CR inside lines", stray, stray.join("\r\n") + "\r\n", "Oven\rA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = std::make_unique<DataModel>();
+        QFile f(program.filePath("ChName.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+
+        EXPECT_EQ(read(), ChannelNameRead::Complete);
+        EXPECT_EQ(model->ChannelName(0, 1), "U0C1");
+        EXPECT_EQ(model->ChannelName(1, 5), c.name);
+        EXPECT_EQ(model->ChannelNameEdit(1, 5), c.name);
+        EXPECT_EQ(model->ChannelName(1, 6), "U1C6");
+        EXPECT_EQ(model->ChannelName(94, 15), "U94C15");
+
+        model->ChannelNameEdit(0, 2) = QStringLiteral("Mixer");
+        const WriteResult written = writeChannelNames(*model, program.folder(), Language::English);
+        ASSERT_TRUE(written.ok()) << written.error.toStdString();
+        QList<QByteArray> expected = c.lines;
+        expected[1] = "\"Mixer\"";
+        EXPECT_EQ(fileBytes(program.filePath("ChName.dat")), expected.join("\r\n") + "\r\n");
     }
 }
 

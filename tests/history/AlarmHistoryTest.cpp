@@ -268,17 +268,21 @@ TEST_F(HistoryTest, QuoteInAFieldBecomesASingleQuoteInTheFile)
               QByteArray("\"9:5:7 AM\",\"Unit 'B'\",\"12' pipe\",\"Alarm 3 was turned on.\"\r\n"));
 }
 
-// A file that cannot be written: the message each time, shown without
-// waiting for it (the view keeps to one box at a time); the ring carries on.
+// A file that cannot be written: the message each time, with the cause where
+// it is known, shown without waiting for it (the view keeps to one box at a
+// time); the ring carries on.
 TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
 {
+    const QString unknown = QStringLiteral("Cannot write in the file. Check if the alarm history file is open.");
     const struct {
         const char* name;
         QString path;
+        QString message;
     } cases[] = {
-        {"a folder", dir.path() + QStringLiteral("/History")},
-        {"no folder", dir.path() + QStringLiteral("/Missing/His_1.txt")},
-        {"no path", QString()},
+        {"a folder", dir.path() + QStringLiteral("/History"),
+         QStringLiteral("Cannot write in the alarm history file.\nIt is a folder, not a file.")},
+        {"no folder", dir.path() + QStringLiteral("/Missing/His_1.txt"), unknown},
+        {"no path", QString(), unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +292,7 @@ TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
         history.History_Write(QStringLiteral("Alarm4"), 0, 1, -1);
         history.History_Write(QStringLiteral("Alarm4"), 0, 1, 0);
         ASSERT_EQ(view.boxes().size(), 2);
-        EXPECT_EQ(view.boxes()[0].text, "Cannot write in the file. Check if the alarm history file is open.");
+        EXPECT_EQ(view.boxes()[0].text, c.message);
         EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
         EXPECT_TRUE(view.boxes()[0].title.isEmpty());
         EXPECT_FALSE(view.boxes()[0].waited);

@@ -95,7 +95,7 @@ struct SplitCase {
 
 class AnsiTextSplit : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(AnsiTextSplit, CrLfOrLfEndsALine)
+TEST_P(AnsiTextSplit, CrLfOrLfEndsALineOrCrAloneInAFileWithoutLf)
 {
     EXPECT_EQ(AnsiText::splitLines(GetParam().bytes), GetParam().lines);
 }
@@ -104,8 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnsiTextSplit,
     ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}},
                       SplitCase{"a\nb", {"a", "b"}}, SplitCase{"a\r\n\r\nb\r\n", {"a", "", "b"}},
-                      SplitCase{"a\rb\n", {"a\rb"}}, SplitCase{"\n", {""}}, SplitCase{"a\r", {"a\r"}},
-                      SplitCase{"\x8c\x78\r\n\x95\xf1", {"\x8c\x78", "\x95\xf1"}}));
+                      SplitCase{"a\rb\n", {"a\rb"}}, SplitCase{"\n", {""}}, SplitCase{"a\r", {"a"}},
+                      SplitCase{"a\rb\r", {"a", "b"}}, SplitCase{"a\r\rb", {"a", "", "b"}},
+                      SplitCase{"a\r\r\nb", {"a\r", "b"}},
+                      SplitCase{"\x8c\x78\r\n\x95\xf1", {"\x8c\x78", "\x95\xf1"}},
+                      SplitCase{"\x8c\x78\r\x95\xf1\r", {"\x8c\x78", "\x95\xf1"}}));
 
 // A model file holds a Japanese half in CP932; an English run reads it all the same.
 TEST(AnsiText, DecodingNeverFails)
@@ -197,7 +200,11 @@ TEST_F(AnsiTextFiles, FailuresAreReportedByKind)
     EXPECT_FALSE(missing.error.isEmpty());
     EXPECT_EQ(ansi.appendLines(path(QStringLiteral("no/such/folder.txt")), {QStringLiteral("x")}).status,
               FileStatus::NotFound);
-    EXPECT_EQ(ansi.writeLines(dir.path(), {QStringLiteral("x")}).status, FileStatus::Failed) << "a folder";
+    for (const Target target : {Target::AnyFile, Target::RegularFile}) {
+        EXPECT_EQ(ansi.writeLines(dir.path(), {QStringLiteral("x")}, Flush::Cache, target).status, FileStatus::Folder);
+        EXPECT_EQ(ansi.appendLines(dir.path(), {QStringLiteral("x")}, Flush::Cache, target).status,
+                  FileStatus::Folder);
+    }
     EXPECT_EQ(ansi.appendLines(QStringLiteral("/dev/full"), {QStringLiteral("x")}).status, FileStatus::NoSpace);
 }
 
@@ -316,8 +323,9 @@ TEST_F(AnsiTextFiles, ReadRefusesPipesDevicesAndFoldersWithoutWaiting)
         ::alarm(30);
         const AnsiText ansi(CodePage::Windows1252);
         int failed = 0;
-        for (const QString& name : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+        for (const QString& name : {fifo, QStringLiteral("/dev/zero")})
             failed |= ansi.readLines(name).status == FileStatus::NotRegularFile ? 0 : 1;
+        failed |= ansi.readLines(dir.path()).status == FileStatus::Folder ? 0 : 1;
         const ReadResult read = ansi.readLines(file);
         failed |= read.ok() && read.lines == QStringList{QStringLiteral("a")} ? 0 : 2;
         ::_exit(failed);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace korvel {
 namespace {
 
@@ -44,6 +46,34 @@ TEST(WholeFile, FailuresKeepTheOldFileAndTellTheirCause)
         EXPECT_EQ(bytesOf(path), "old");
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
     }
+}
+
+// A folder, a FIFO or a link to a folder in the file's place is no file to
+// replace: each is refused as what it is and stays, and no temporary is left.
+TEST(WholeFile, AFolderOrFifoInTheFilesPlaceIsRefusedAndStays)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("folder.dat"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(folder, link));
+    const struct {
+        QString path;
+        FileStatus status;
+    } cases[] = {{folder, FileStatus::Folder}, {link, FileStatus::Folder}, {fifo, FileStatus::NotRegularFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(WriteWholeFile(c.path, "new").status, c.status);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary left";
 }
 
 // A write that reads its new file before it takes the old one's place: a

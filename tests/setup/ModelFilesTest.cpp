@@ -45,16 +45,16 @@ protected:
 
 TEST_F(ModelFilesTest, ModelListIsTheShippedTypeFile)
 {
-    const auto names = ReadModelList(program.folder(), Language::English);
-    ASSERT_TRUE(names);
-    EXPECT_EQ(*names, (QStringList{"PRS-10A", "PRS-20A", "MRX-40C", "PRS-30B", "PRW-13A"}));
+    const ReadResult names = ReadModelList(program.folder(), Language::English);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names.lines, (QStringList{"PRS-10A", "PRS-20A", "MRX-40C", "PRS-30B", "PRW-13A"}));
 }
 
 TEST_F(ModelFilesTest, MissingModelListGivesNothing)
 {
     ASSERT_TRUE(QFile::remove(program.filePath("TypeFile.dat")));
-    EXPECT_FALSE(ReadModelList(program.folder(), Language::English));
-    EXPECT_FALSE(ReadModelList(program.folder(), Language::Japanese));
+    EXPECT_EQ(ReadModelList(program.folder(), Language::English).status, FileStatus::NotFound);
+    EXPECT_EQ(ReadModelList(program.folder(), Language::Japanese).status, FileStatus::NotFound);
 }
 
 TEST_F(ModelFilesTest, ModelListKeepsAtMostTwentyLinesWithTheirBlanks)
@@ -68,10 +68,10 @@ TEST_F(ModelFilesTest, ModelListKeepsAtMostTwentyLinesWithTheirBlanks)
         for (int k = 0; k < c.lines; ++k)
             lines << QStringLiteral(" Model %1 ").arg(k);
         writeLines("TypeFile.dat", lines);
-        const auto names = ReadModelList(program.folder(), Language::English);
-        ASSERT_TRUE(names);
-        ASSERT_EQ(names->size(), c.expected) << c.lines << " lines";
-        EXPECT_EQ(names->last(), QStringLiteral(" Model %1 ").arg(c.expected - 1));
+        const ReadResult names = ReadModelList(program.folder(), Language::English);
+        ASSERT_TRUE(names.ok());
+        ASSERT_EQ(names.lines.size(), c.expected) << c.lines << " lines";
+        EXPECT_EQ(names.lines.last(), QStringLiteral(" Model %1 ").arg(c.expected - 1));
     }
 }
 
@@ -79,15 +79,15 @@ TEST_F(ModelFilesTest, ModelListInJapaneseIsReadAsCp932)
 {
     // "形式A" in CP932.
     write(program.filePath("TypeFile.dat"), QByteArray("\x8c\x60\x8e\xae" "A\r\nB\r\n"));
-    const auto names = ReadModelList(program.folder(), Language::Japanese);
-    ASSERT_TRUE(names);
-    EXPECT_EQ(*names, (QStringList{QString::fromUtf8("形式A"), "B"}));
+    const ReadResult names = ReadModelList(program.folder(), Language::Japanese);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names.lines, (QStringList{QString::fromUtf8("形式A"), "B"}));
 }
 
 TEST_F(ModelFilesTest, ModelFileFillsTheUnitsRowsAndLeavesTheUpperRowsEmpty)
 {
     writeLines("Test.dat", numberedLines(384));
-    ASSERT_TRUE(ReadModelFile(*m, 6, program.folder(), "Test", Language::English, ModelHalf::English));
+    ASSERT_EQ(ReadModelFile(*m, 6, program.folder(), "Test", Language::English, ModelHalf::English), FileStatus::Ok);
     EXPECT_EQ(m->ItemName(6, 0), QStringLiteral("line 192"));
     EXPECT_EQ(m->ItemName(6, 191), QStringLiteral("line 383"));
     EXPECT_EQ(m->ItemDefault(6, 191), QStringLiteral("   191"));
@@ -99,8 +99,8 @@ TEST_F(ModelFilesTest, FewerLinesLeaveTheRemainingRowsEmptyAlsoAfterAnEarlierFil
 {
     writeLines("Full.dat", numberedLines(384));
     writeLines("Short.dat", numberedLines(200));
-    ASSERT_TRUE(ReadModelFile(*m, 0, program.folder(), "Full", Language::English, ModelHalf::English));
-    ASSERT_TRUE(ReadModelFile(*m, 0, program.folder(), "Short", Language::English, ModelHalf::English));
+    ASSERT_EQ(ReadModelFile(*m, 0, program.folder(), "Full", Language::English, ModelHalf::English), FileStatus::Ok);
+    ASSERT_EQ(ReadModelFile(*m, 0, program.folder(), "Short", Language::English, ModelHalf::English), FileStatus::Ok);
     EXPECT_EQ(m->ItemName(0, 7), QStringLiteral("line 199"));
     EXPECT_TRUE(m->ItemName(0, 8).isEmpty());
     EXPECT_TRUE(m->ItemValid(0, 191).isEmpty());
@@ -111,13 +111,13 @@ TEST_F(ModelFilesTest, LinesAfterThe384thAreIgnored)
 {
     QStringList lines = numberedLines(600);
     writeLines("Long.dat", lines);
-    ASSERT_TRUE(ReadModelFile(*m, 0, program.folder(), "Long", Language::English, ModelHalf::English));
+    ASSERT_EQ(ReadModelFile(*m, 0, program.folder(), "Long", Language::English, ModelHalf::English), FileStatus::Ok);
     EXPECT_EQ(m->ItemName(0, 191), QStringLiteral("line 383"));
     EXPECT_TRUE(m->ItemName(0, 192).isEmpty());
     EXPECT_TRUE(m->ItemName(0, 383).isEmpty());
 
     auto j = std::make_unique<DataModel>();
-    ASSERT_TRUE(ReadModelFile(*j, 0, program.folder(), "Long", Language::Japanese, ModelHalf::Japanese));
+    ASSERT_EQ(ReadModelFile(*j, 0, program.folder(), "Long", Language::Japanese, ModelHalf::Japanese), FileStatus::Ok);
     EXPECT_EQ(j->ItemName(0, 191), QStringLiteral("line 191"));
     EXPECT_TRUE(j->ItemName(0, 192).isEmpty());
 }
@@ -125,14 +125,17 @@ TEST_F(ModelFilesTest, LinesAfterThe384thAreIgnored)
 TEST_F(ModelFilesTest, AModelNameWithBlanksNamesAFileWithTheSameBlanks)
 {
     writeLines(" My Model .dat", numberedLines(384));
-    EXPECT_FALSE(ReadModelFile(*m, 0, program.folder(), "My Model", Language::English, ModelHalf::English));
-    ASSERT_TRUE(ReadModelFile(*m, 0, program.folder(), " My Model ", Language::English, ModelHalf::English));
+    EXPECT_EQ(ReadModelFile(*m, 0, program.folder(), "My Model", Language::English, ModelHalf::English),
+              FileStatus::NotFound);
+    ASSERT_EQ(ReadModelFile(*m, 0, program.folder(), " My Model ", Language::English, ModelHalf::English),
+              FileStatus::Ok);
     EXPECT_EQ(m->ItemName(0, 1), QStringLiteral("line 193"));
 }
 
 TEST_F(ModelFilesTest, MissingModelFileIsRefused)
 {
-    EXPECT_FALSE(ReadModelFile(*m, 0, program.folder(), "NoSuchModel", Language::English, ModelHalf::English));
+    EXPECT_EQ(ReadModelFile(*m, 0, program.folder(), "NoSuchModel", Language::English, ModelHalf::English),
+              FileStatus::NotFound);
     EXPECT_TRUE(m->ItemName(0, 1).isEmpty());
 }
 
@@ -146,7 +149,8 @@ TEST_F(ModelFilesTest, NamesLeavingTheProgramFolderAreRefused)
     writeLines("A..B.dat", numberedLines(384));
     const QString names[] = {"sub/Inner", "../Outer", "A..B", QString("PRS-10A") + QChar(0) + "x"};
     for (const QString& name : names) {
-        EXPECT_FALSE(ReadModelFile(*m, 0, program.folder(), name, Language::English, ModelHalf::English))
+        EXPECT_EQ(ReadModelFile(*m, 0, program.folder(), name, Language::English, ModelHalf::English),
+                  FileStatus::NotFound)
             << name.toStdString();
         EXPECT_TRUE(m->ItemName(0, 1).isEmpty());
     }

@@ -35,8 +35,7 @@ QByteArray bytesOf(const QString& path)
 
 QStringList modelNames()
 {
-    const auto names = ReadModelList(ProgramFolder(Shipped), Language::English);
-    return names ? *names : QStringList();
+    return ReadModelList(ProgramFolder(Shipped), Language::English).lines;
 }
 
 TEST(ShippedFilesTest, ModelListHasOneModelPerFamilyTheLastBeingPrw13a)
@@ -125,8 +124,8 @@ protected:
         for (int f = 0; f < Families; ++f) {
             m->ModelType(f) = int16_t(f);
             m->ModelName(f) = names[f];
-            ASSERT_TRUE(ReadModelFile(*m, f, ProgramFolder(Shipped), names[f], GetParam(),
-                                      ModelHalfFor(*strings)));
+            ASSERT_EQ(ReadModelFile(*m, f, ProgramFolder(Shipped), names[f], GetParam(), ModelHalfFor(*strings)),
+                      FileStatus::Ok);
         }
     }
     bool valid(int f, int item) const { return m->ItemValid(f, item) == QStringLiteral("1"); }

@@ -7,9 +7,11 @@
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace korvel {
 namespace {
@@ -228,6 +230,55 @@ TEST_F(UnitSetupTest, MissingModelListMessageInJapanese)
     EXPECT_EQ(view.boxes()[0].text,
               QString::fromUtf8("ファイル\"TypeFile.dat\"がありませんので、モニタソフトを起動できません。"
                                 "本モニタソフトを強制終了します。"));
+}
+
+// A folder or a FIFO in the place of the model list or a model file is there
+// but is no file: the box says what it is instead of calling it missing.
+TEST_F(UnitSetupTest, AFolderOrFifoInPlaceOfAModelFileIsNamedAsSuch)
+{
+    enum Kind { Folder, Fifo };
+    const struct {
+        const char* file;
+        Kind kind;
+        Language language;
+        const char* text;
+    } cases[] = {
+        {"TypeFile.dat", Folder, Language::English,
+         "The monitoring software cannot be started because \"TypeFile.dat\" file cannot be read.\n"
+         "It is a folder, not a file.\nThe monitoring software will shut down."},
+        {"TypeFile.dat", Fifo, Language::Japanese,
+         "ファイル\"TypeFile.dat\"を読み込めませんので、モニタソフトを起動できません。\n"
+         "パイプ、デバイスなどの特殊なファイルで、通常のファイルではありません。\n"
+         "本モニタソフトを強制終了します。"},
+        {"MRX-40C.dat", Folder, Language::Japanese,
+         "ファイル\"MRX-40C.dat\"を読み込めませんので、モニタソフトを起動できません。\n"
+         "ファイルではなく、フォルダです。\n本モニタソフトを強制終了します。"},
+        {"MRX-40C.dat", Fifo, Language::English,
+         "The monitoring software cannot be started because \"MRX-40C.dat\" file cannot be read.\n"
+         "It is a pipe, a device or another special file, not a regular file.\n"
+         "The monitoring software will shut down."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.kind == Folder ? " folder" : " FIFO"));
+        test::TempProgramFolder folder;
+        const QString path = folder.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.kind == Folder)
+            ASSERT_TRUE(QDir().mkdir(path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        view.clear();
+        const StringTable strings(c.language);
+        UnitSetup setup(*model, settings, strings, view, folder.folder());
+
+        if (QLatin1String(c.file) == ModelListFileName)
+            EXPECT_FALSE(setup.loadModelList());
+        else
+            EXPECT_FALSE(setup.loadModelList() && setup.confirm(1, choices({{PRS10A, 0}, {MRX40C, 0}})));
+        ASSERT_EQ(view.boxes().size(), 1);
+        EXPECT_EQ(view.boxes()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
+    }
 }
 
 // A model name that would lead out of the program folder is refused like a

@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace korvel::test {
 namespace {
@@ -236,6 +238,34 @@ TEST_F(SetValueTransferTest, FailedSaveShowsItsMessage)
     useFile(folder + "/no such folder/x.dat");
     transfer.saveChannel(0, 1, files);
     EXPECT_EQ(boxTexts(), QStringList{text(921)});
+}
+
+// A folder or a FIFO chosen as the file is not replaced, and the message says
+// what stands there.
+TEST_F(SetValueTransferTest, SaveOverAFolderOrFifoSaysWhatItIs)
+{
+    configure({{0, 0, 1, 1}});
+    startMonitor();
+    const QString fifo = file("pipe.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sub = file("sub.dat");
+    ASSERT_TRUE(QDir().mkdir(sub));
+    const struct {
+        QString path;
+        int cause;
+    } cases[] = {{sub, 953}, {fifo, 954}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        view.plain.clear();
+        useFile(c.path);
+        transfer.saveChannel(0, 1, files); // over what is there: Yes
+        EXPECT_EQ(boxTexts(), QStringList({text(507), text(921) + "\n" + text(c.cause)}));
+    }
+    EXPECT_TRUE(QFileInfo(sub).isDir());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary left";
 }
 
 // A full disk: the message, and the file saved before stays as it was, for a
