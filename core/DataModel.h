@@ -121,6 +121,9 @@ struct DataModel {
     // Each name's bytes in ChName.dat: a name not edited is written back as
     // it was read, even where the code page cannot hold what they decode to.
     FixedArray<QByteArray, Units, Channels> ChannelNameFileBytes;
+    // Each name's whole line as read, without its line end; empty for a
+    // default name. A name not edited writes its line back as it stood.
+    FixedArray<QByteArray, Units, Channels> ChannelNameFileLine;
     int32_t AlarmColor1 = 255; // RGB, red in the low byte
     int32_t AlarmColor2 = 255;
     int32_t AlarmColor3 = 255;

@@ -52,17 +52,27 @@ ChannelNameRead readChannelNames(DataModel& model, const ProgramFolder& folder,
     for (int u = 0; u < UnitCount; ++u) {
         for (int ch = 1; ch <= ChannelCount; ++ch, ++line) {
             std::optional<NameInLine> name;
-            if (line < file.lines.size())
-                name = nameInLine(ansi, file.lines[line]);
+            QByteArray raw;
+            if (line < file.lines.size()) {
+                raw = file.lines[line];
+                // CRs after the closing quote belong to the line end (a file
+                // whose CR LF ends were converted once more).
+                QByteArray quoted = raw;
+                while (quoted.endsWith('\r'))
+                    quoted.chop(1);
+                name = nameInLine(ansi, quoted);
+            }
             // A missing line or one too short for its quotes gives the
             // channel its default name; the lines after it keep theirs.
             if (!name) {
                 const QString text = QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
                 name = NameInLine{text, text.toLatin1()};
+                raw.clear();
             }
             model.ChannelNameEdit(u, ch) = name->text;
             model.ChannelName(u, ch) = name->text;
             model.ChannelNameFileBytes(u, ch) = name->bytes;
+            model.ChannelNameFileLine(u, ch) = raw;
         }
     }
     return ChannelNameRead::Complete;
@@ -95,7 +105,11 @@ WriteResult writeChannelNames(const DataModel& model, const ProgramFolder& folde
             if (*name != model.ChannelNameFileBytes(u, ch) && (name->contains('\r') || name->contains('\n')))
                 return {FileStatus::Unrepresentable,
                         QStringLiteral("unit %1 channel %2: a line break in the name").arg(u).arg(ch)};
-            bytes += '"' + *name + "\"\r\n";
+            const QByteArray& read = model.ChannelNameFileLine(u, ch);
+            if (*name == model.ChannelNameFileBytes(u, ch) && !read.isEmpty())
+                bytes += read + "\r\n";
+            else
+                bytes += '"' + *name + "\"\r\n";
         }
     }
     return WriteWholeFile(folder.filePath(ChannelNameFileName), bytes);

@@ -116,8 +116,8 @@ TEST_F(ChannelNamesTest, NamesNotEditedAreWrittenBackAsTheyWereRead)
         {Language::English, "\"A\x81" "B\"", "A\uFFFDB", "\"A\x81" "B\""},
         {Language::English, "\"\x98\x46\x81\x8e\"", "\u02DCF\uFFFD\u017D", "\"\x98\x46\x81\x8e\""},
         {Language::Japanese, "\"\x81\x20" "A\"", "\uFFFD A", "\"\x81\x20" "A\""},
-        // Two-byte characters in place of the quotes go with both their bytes.
-        {Language::Japanese, "\x98\x46" "A\x80\x98\x46", "A\uFFFD", "\"A\x80\""},
+        // Two-byte characters in place of the quotes: the line stays as it stood.
+        {Language::Japanese, "\x98\x46" "A\x80\x98\x46", "A\uFFFD", "\x98\x46" "A\x80\x98\x46"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

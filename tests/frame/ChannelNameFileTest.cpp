@@ -117,6 +117,9 @@ TEST_F(ChannelNameFileTest, EveryLineEndIsReadAndUneditedLinesAreWrittenBackAsTh
     QList<QByteArray> stray = lines;
     stray[20] = "\"Oven\rA\"";
     stray[1519] = "\"\rEnd\r\"";
+    QList<QByteArray> twice = lines; // CR LF ends converted once more
+    for (QByteArray& l : twice)
+        l += '\r';
     const struct {
         const char* what;
         QList<QByteArray> lines;
@@ -128,6 +131,7 @@ TEST_F(ChannelNameFileTest, EveryLineEndIsReadAndUneditedLinesAreWrittenBackAsTh
         {"CR", lines, lines.join("\r") + "\r", "Oven A"},
         {"CR, the last line without one", lines, lines.join("\r"), "Oven A"},
         {"CR LF, a CR inside lines", stray, stray.join("\r\n") + "\r\n", "Oven\rA"},
+        {"CR CR LF", twice, twice.join("\r\n") + "\r\n", "Oven A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
