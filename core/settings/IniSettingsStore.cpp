@@ -1,10 +1,10 @@
 #include "core/settings/IniSettingsStore.h"
 
+#include "core/RegularFile.h"
 #include "core/WholeFile.h"
 #include "core/settings/IniText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -48,19 +48,16 @@ IniContents readContents(const QString& path, const QByteArray& bytes)
 }
 
 // The file's bytes, empty when there is no file; nothing when there is one
-// that cannot be read: not permitted, or not a regular file (never opened).
+// that cannot be read: not permitted, or not a regular file (a FIFO or a
+// device in its place is refused, never waited for).
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    RegularFileRead file = ReadRegularFile(path);
+    if (file.status == FileStatus::NotFound)
         return QByteArray();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.ok())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 // Whether QSettings reads the file without a format error and with the

@@ -1,6 +1,7 @@
 #include "core/settings/IniSettingsStore.h"
 #include "core/settings/SettingsBurst.h"
 
+#include "tests/support/FifoAfterLook.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -342,6 +343,41 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
         EXPECT_EQ(fileBytes(path), readable);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TQV-VKD01M_R103.ini"});
     }
+}
+
+// A FIFO put in the file's place after the store looked at it, as the store
+// opens it and as a write reads it again: nothing writes to it, so an open
+// that waited would wait for ever. The store takes it for a file it cannot
+// read. In a child that an alarm ends should an open wait.
+TEST_F(IniSettingsStoreTest, FifoInPlaceOfTheFileIsNotWaitedFor)
+{
+    const QString path = program.settingsFile();
+    appendBytes(path, "[TQV-VKD01M_R103]\nPort=1\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        int failed = 0;
+        {
+            const test::FifoAfterLook swap(path);
+            failed |= swap.ready() ? 0 : 1;
+            const IniSettingsStore store(path);
+            failed |= store.get(Section, QStringLiteral("Port"), QStringLiteral("none")) == "none" ? 0 : 2;
+        }
+        IniSettingsStore store(path);
+        failed |= store.get(Section, QStringLiteral("Port"), QString()) == "1" ? 0 : 4;
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        const test::FifoAfterLook swap(path);
+        store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
+        failed |= reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 8;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": an open waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no FIFO put in place, 2: a value read from it, 4: the file "
+                                         "not read, 8: the write not said as unreadable";
 }
 
 // A store on a small disk of its own that holds Port=3, and the failures it
