@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ namespace {
 
 const QString Organisation = QStringLiteral("KORVEL MORWENT");
 const QString Application = QStringLiteral("TQV-VKD01M_R103");
+
+// How long a write waits for another writer's lock, which QSettings holds
+// only while it reads and writes the file.
+constexpr int LockWaitMs = 5000;
 
 // What QSettings reads in a file.
 struct IniContents {
@@ -133,6 +138,17 @@ void IniSettingsStore::read(const QByteArray& bytes)
 
 void IniSettingsStore::write()
 {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    // The lock that QSettings takes to write the file: the file is read again
+    // under it, so that another writer's keys and these changes both stay.
+    // A lock that cannot be made at all (a full or read-only disk) leaves the
+    // write to fail with its own cause.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        if (failed_)
+            failed_(FileStatus::Failed);
+        return;
+    }
     const std::optional<QByteArray> now = fileBytes(path_);
     if (!now) {
         if (failed_)
@@ -147,7 +163,6 @@ void IniSettingsStore::write()
             expected.insert(IniFullKey(section.key(), key.key()), key.value());
     }
     const QByteArray bytes = IniTextWithChanges(*now, changed_);
-    QDir().mkpath(QFileInfo(path_).absolutePath());
     // A line QSettings could not read stays as it stood, and so does the
     // format error: such a file is not written over.
     const WriteResult result = WriteWholeFile(path_, bytes, [&](const QString& newFile) {

@@ -10,7 +10,9 @@
 // file is replaced as a whole (core/WholeFile.h), and only after the new one
 // reads back through QSettings without a format error and with every key as
 // expected. When another program (or a hand) changed the file meanwhile,
-// its keys stay and this store's changes go over them. A write that fails
+// its keys stay and this store's changes go over them; the file is read
+// again, written and renamed under the lock that QSettings takes (the file's
+// name and ".lock"), so two writers at once keep each other's keys. A write that fails
 // is reported and leaves the file as it was; the changes wait for the next
 // write. A file that cannot be read in full (no permission, or a line that
 // QSettings cannot read) is not written over.

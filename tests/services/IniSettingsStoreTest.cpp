@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -212,6 +213,81 @@ TEST_F(IniSettingsStoreTest, KeysWrittenByAnotherStoreStay)
     EXPECT_EQ(reader.get(Section, QStringLiteral("Retry"), QString()), "3");
     EXPECT_EQ(reader.get(Section, QStringLiteral("Speed"), QString()), "1");
     EXPECT_EQ(first.get(Section, QStringLiteral("Retry"), QString()), "3") << "what the file holds now";
+}
+
+// Two programs write the file at once, each setting keys of its own: every
+// key of both stays, and neither reports a failure. The other program is a
+// second store, or any QSettings program.
+TEST_F(IniSettingsStoreTest, TwoProgramsWritingAtOnceKeepEachOthersKeys)
+{
+    constexpr int Keys = 100;
+    const QString path = program.settingsFile();
+    const auto byStore = [&](const QString& group) {
+        IniSettingsStore store(path);
+        int failures = 0;
+        store.setWriteFailureHandler([&](FileStatus) { ++failures; });
+        for (int i = 0; i < Keys; ++i)
+            store.set(group, QStringLiteral("Key %1").arg(i), QString::number(i));
+        return failures;
+    };
+    const auto byQSettings = [&](const QString& group) {
+        QSettings settings(path, QSettings::IniFormat);
+        int failures = 0;
+        for (int i = 0; i < Keys; ++i) {
+            settings.setValue(group + QStringLiteral("/Key %1").arg(i), QString::number(i));
+            settings.sync();
+            failures += settings.status() == QSettings::NoError ? 0 : 1;
+        }
+        return failures;
+    };
+    const struct {
+        const char* name;
+        std::function<int(const QString&)> other;
+    } cases[] = {
+        {"another store", byStore},
+        {"a QSettings program", byQSettings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        appendBytes(path, "[Mine]\nKept=1\n");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int n = 0; n < 2; ++n) {
+            children[n] = ::fork();
+            ASSERT_GE(children[n], 0);
+            if (children[n] == 0) {
+                ::alarm(120);
+                ::close(start[1]);
+                char go = 0;
+                if (::read(start[0], &go, 1) != 0) // both begin when the pipe closes
+                    ::_exit(100);
+                ::_exit(std::min(n == 0 ? byStore(Section) : c.other(Ports), 99));
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "failures reported";
+        }
+        const QSettingsView file(path);
+        EXPECT_EQ(file.status, QSettings::NoError);
+        QStringList lost;
+        for (const QString& group : {Section, Ports}) {
+            for (int i = 0; i < Keys; ++i) {
+                const QString key = group + QStringLiteral("/Key %1").arg(i);
+                if (file.values.value(key) != QVariant(QString::number(i)))
+                    lost.append(key);
+            }
+        }
+        EXPECT_TRUE(lost.isEmpty()) << lost.size() << " keys lost, among them "
+                                    << lost.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(file.values.value(QStringLiteral("Mine/Kept")), QVariant(QStringLiteral("1")));
+    }
 }
 
 // Another QSettings program's values and hand edits in the same file: a write
