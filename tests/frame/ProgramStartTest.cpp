@@ -312,5 +312,27 @@ TEST_F(ProgramSettingsTest, AFileThatCannotBeReadInFullIsSaid)
                                                "The previous file cannot be read in full, so it is not written over."));
 }
 
+// A setting that the settings file cannot keep in a form that reads back
+// (here a new section behind a byte order mark, which QSettings refuses) is
+// dropped, and the box says that this one setting was not saved.
+TEST_F(ProgramSettingsTest, ASettingThatCannotBeKeptIsSaid)
+{
+    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
+    QFile file(program.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbfNote=\"open");
+    file.close();
+    IniSettingsStore settings;
+    const StringTable strings{Language::English};
+    FixedClock clock;
+    EndAtOnce endAtOnce;
+    MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
+    settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+    const QList<QMessageBox*> boxes = OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("One of the settings cannot be kept in the settings file in a form that "
+                                               "reads back, so it has not been saved. The other settings are saved."));
+}
+
 } // namespace
 } // namespace korvel::test

@@ -5,10 +5,12 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointF>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
@@ -57,6 +59,19 @@ std::string described(const QVariant& value)
     QString text;
     QDebug(&text) << value;
     return text.toStdString();
+}
+
+// Whether two values are the same in type and value; one that holds NaN,
+// which never equals itself, is the same when its bytes are.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const auto bytes = [](const QVariant& value) {
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << value;
+        return out;
+    };
+    return a.metaType() == b.metaType() && (a == b || bytes(a) == bytes(b));
 }
 
 // Every key of the file with its value, as QSettings reads it, and whether
@@ -309,6 +324,11 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
          nullptr, nullptr},
         {"list", [](QSettings& s) { s.setValue("Recent/files", QStringList{"a.csv", "b c.csv"}); }, {}, nullptr,
          nullptr},
+        {"list with NaN",
+         [](QSettings& s) { s.setValue("Plot/marks", QVariantList{QPointF(qQNaN(), 1), QStringLiteral("x")}); }, {},
+         nullptr, nullptr},
+        {"point with NaN", [](QSettings& s) { s.setValue("Plot/origin", QPointF(qQNaN(), 2)); }, {}, nullptr,
+         nullptr},
         {"general group",
          [](QSettings& s) {
              s.setValue("General/Theme", "dark");
@@ -349,7 +369,7 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
         EXPECT_EQ(is.values.keys().join(u'|').toStdString(), expected.keys().join(u'|').toStdString());
         for (auto key = expected.cbegin(); key != expected.cend(); ++key) {
             const QVariant value = is.values.value(key.key());
-            EXPECT_TRUE(value.metaType() == key.value().metaType() && value == key.value())
+            EXPECT_TRUE(sameValue(value, key.value()))
                 << key.key().toStdString() << ": " << described(value) << ", was " << described(key.value());
         }
         const QList<QByteArray> lines = fileBytes(path).split('\n');
@@ -359,6 +379,68 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
             EXPECT_EQ(IniSettingsStore().get(Section, c.key, QString()).toStdString(), c.text);
         }
     }
+}
+
+// A hand edit whose last line takes up what follows it (a last backslash, an
+// open quote), and texts that QSettings alters when it reads them as they
+// stand: each write reaches the file and reads back, and so do the later ones.
+TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString value; // set as "Note"
+    } cases[] = {
+        {"after a last backslash", "[TQV-VKD01M_R103]\nPath=C:\\", QStringLiteral("1")},
+        {"after an open quote", "[TQV-VKD01M_R103]\nPath=\"C:\\a;b", QStringLiteral("1")},
+        {"a text that begins with U+FEFF", {}, bom + QStringLiteral("first")},
+        {"U+FEFF after an escape at the start", {}, QStringLiteral("\t") + bom + QStringLiteral("a")},
+        {"a surrogate without its pair", {}, QString(QChar(0xD800)) + QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = program.settingsFile();
+        QFile::remove(path);
+        appendBytes(path, c.file);
+        const QSettingsView was(path);
+        IniSettingsStore store;
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        store.set(Section, QStringLiteral("Note"), c.value);
+        store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+        EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+        const QSettingsView is(path);
+        EXPECT_EQ(is.status, QSettings::NoError);
+        QMap<QString, QVariant> expected = was.values;
+        expected[Section + QStringLiteral("/Note")] = c.value;
+        expected[Section + QStringLiteral("/Retry")] = QStringLiteral("3");
+        EXPECT_EQ(is.values, expected);
+        EXPECT_EQ(IniSettingsStore().get(Section, QStringLiteral("Note"), QString()), c.value);
+    }
+}
+
+// A change that still cannot be made to read back: a section added to a file
+// that holds only keys of the root, behind a byte order mark, the last of
+// them in an open quote. The section goes to the top, and QSettings takes a
+// header right behind the mark for a format error. The change is said once
+// and dropped; the other changes reach the file, and so do the later ones.
+TEST_F(IniSettingsStoreTest, AChangeThatCannotReadBackIsSaidOnceAndDropped)
+{
+    const QString path = program.settingsFile();
+    appendBytes(path, "\xef\xbb\xbfTheme=light\nNote=\"open");
+    IniSettingsStore store;
+    QList<FileStatus> reported;
+    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    {
+        const SettingsBurst burst(store);
+        store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
+        store.set(QString(), QStringLiteral("Theme"), QStringLiteral("dark"));
+    }
+    EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unrepresentable});
+    store.set(QString(), QStringLiteral("Size"), QStringLiteral("2"));
+    EXPECT_EQ(reported.size(), 1) << "a later write does not fail";
+    EXPECT_EQ(fileBytes(path), "\xef\xbb\xbfSize=2\nTheme=dark\nNote=\"open");
 }
 
 // A file the program may not read, or that QSettings cannot read in full,
