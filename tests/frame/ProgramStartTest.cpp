@@ -314,7 +314,7 @@ TEST_F(ProgramSettingsTest, AFileThatCannotBeReadInFullIsSaid)
 
 // A setting that the settings file cannot keep in a form that reads back
 // (here a new section behind a byte order mark, which QSettings refuses) is
-// dropped, and the box says that this one setting was not saved.
+// dropped, and the box says that such settings were not saved.
 TEST_F(ProgramSettingsTest, ASettingThatCannotBeKeptIsSaid)
 {
     QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
@@ -330,8 +330,8 @@ TEST_F(ProgramSettingsTest, ASettingThatCannotBeKeptIsSaid)
     settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
     const QList<QMessageBox*> boxes = OpenMessageBoxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text(), QStringLiteral("One of the settings cannot be kept in the settings file in a form that "
-                                               "reads back, so it has not been saved. The other settings are saved."));
+    EXPECT_EQ(boxes[0]->text(),
+              QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved."));
 }
 
 } // namespace
