@@ -49,9 +49,12 @@ MonitorProgram::MonitorProgram(SettingsStore& settings, const Strings& strings,
       start_(*model_, *poll_, folder_, clock, strings.language(), history_)
 {
     // Settings are written from handlers and steps alike: the box does not
-    // hold them, and the next write tries again with every value.
+    // hold them, and the next write tries again with every value, but for
+    // one that cannot be kept at all, which the store drops.
     settings_.setWriteFailureHandler([this](FileStatus status) {
-        messages_.showMessage(WithWriteFailureCause(strings_, strings_.text(944_sid), status));
+        messages_.showMessage(status == FileStatus::Unrepresentable
+                                  ? strings_.text(991_sid)
+                                  : WithWriteFailureCause(strings_, strings_.text(944_sid), status));
     });
 }
 

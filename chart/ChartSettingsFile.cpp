@@ -1,5 +1,6 @@
 #include "chart/ChartSettingsFile.h"
 
+#include "core/RegularFile.h"
 #include "core/WholeFile.h"
 
 #include <QFile>
@@ -128,16 +129,16 @@ ChartSettings ChartSettingsFile::parse(const QByteArray& bytes)
 
 ChartSettingsFile::Loaded ChartSettingsFile::load() const
 {
-    if (!QFileInfo::exists(path_)) {
+    // A FIFO or a device in the file's place is refused, never waited for.
+    const RegularFileRead file = ReadRegularFile(path_);
+    if (file.status == FileStatus::NotFound) {
         const ChartSettings defaults = ChartSettings::defaults();
         const bool written = WriteWholeFile(path_, bytes(defaults)).ok();
         return {defaults, written ? Outcome::Created : Outcome::CreateFailed};
     }
-    // A FIFO in its place would hold the open until something writes to it.
-    QFile file(path_);
-    if (!QFileInfo(path_).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.ok())
         return {ChartSettings::defaults(), Outcome::ReadFailed};
-    return {parse(file.read(FileBytes)), Outcome::Read};
+    return {parse(file.bytes), Outcome::Read};
 }
 
 bool ChartSettingsFile::write(const ChartSettings& inMemory, const std::vector<Record>& records) const
@@ -163,16 +164,14 @@ std::array<int16_t, ChartPenCount> ChartSettingsFile::readPenSel(bool* ok) const
 {
     std::array<int16_t, ChartPenCount> sel;
     sel.fill(1);
-    QFile file(path_);
-    const bool opened = QFileInfo(path_).isFile() && file.open(QIODevice::ReadOnly);
+    const RegularFileRead file = ReadRegularFile(path_);
     if (ok)
-        *ok = opened;
-    if (!opened)
+        *ok = file.ok();
+    if (!file.ok())
         return sel;
-    const QByteArray bytes = file.read(FileBytes);
     for (int p = 1; p <= ChartPenCount; ++p) {
         int16_t v = 0;
-        if (readRecord(bytes, ChartRecord::PenSel1 + p - 1, &v))
+        if (readRecord(file.bytes, ChartRecord::PenSel1 + p - 1, &v))
             sel[std::size_t(p - 1)] = v;
     }
     return sel;

@@ -1,13 +1,16 @@
 #include "core/settings/IniSettingsStore.h"
 
+#include "core/RegularFile.h"
 #include "core/WholeFile.h"
 #include "core/settings/IniText.h"
 
+#include <QDataStream>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <optional>
 #include <utility>
@@ -19,10 +22,15 @@ namespace {
 const QString Organisation = QStringLiteral("KORVEL MORWENT");
 const QString Application = QStringLiteral("TQV-VKD01M_R103");
 
+// How long a write waits for another writer's lock, which QSettings holds
+// only while it reads and writes the file.
+constexpr int LockWaitMs = 5000;
+
 // What QSettings reads in a file.
 struct IniContents {
     QMap<QString, QVariant> values; // by full key
     IniSections texts;              // the same as text
+    bool whole = true;              // read without a format error
 };
 
 IniContents readContents(const QString& path, const QByteArray& bytes)
@@ -44,23 +52,36 @@ IniContents readContents(const QString& path, const QByteArray& bytes)
         contents.texts[slash < 0 ? QString() : name.left(slash)][name.mid(slash + 1)] =
             list ? QString::fromUtf8(raw.value(name)) : value.toString();
     }
+    contents.whole = file.status() == QSettings::NoError; // known once every section was read
     return contents;
 }
 
 // The file's bytes, empty when there is no file; nothing when there is one
-// that cannot be read: not permitted, or not a regular file (never opened).
+// that cannot be read: not permitted, or not a regular file (a FIFO or a
+// device in its place is refused, never waited for).
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    RegularFileRead file = ReadRegularFile(path);
+    if (file.status == FileStatus::NotFound)
         return QByteArray();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.ok())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    return std::move(file.bytes);
+}
+
+QByteArray serialized(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
     return bytes;
+}
+
+// A typed value of another program may hold NaN, which never equals itself:
+// such values are the same when their bytes are.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a == b || serialized(a) == serialized(b);
 }
 
 // Whether QSettings reads the file without a format error and with the
@@ -73,11 +94,23 @@ bool readsAs(const QString& path, const QMap<QString, QVariant>& expected)
         return false;
     auto value = expected.cbegin();
     for (const QString& key : keys) {
-        if (key != value.key() || file.value(key) != value.value())
+        if (key != value.key() || !sameValue(file.value(key), value.value()))
             return false;
         ++value;
     }
     return true;
+}
+
+// Whether the bytes may read as expected, tried in a file of their own
+// beside the settings file; one that cannot be written tells nothing
+// against them.
+bool mayReadAs(const QString& path, const QByteArray& bytes, const QMap<QString, QVariant>& expected)
+{
+    const QFileInfo settings(path);
+    QTemporaryFile file(settings.dir().filePath(u'.' + settings.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return true;
+    return readsAs(file.fileName(), expected);
 }
 
 } // namespace
@@ -128,6 +161,7 @@ void IniSettingsStore::read(const QByteArray& bytes)
     onDisk_ = bytes;
     values_ = std::move(contents.values);
     sections_ = std::move(contents.texts);
+    whole_ = contents.whole;
     for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
         for (auto key = section->cbegin(); key != section->cend(); ++key)
             sections_[section.key()][key.key()] = key.value();
@@ -136,35 +170,88 @@ void IniSettingsStore::read(const QByteArray& bytes)
 
 void IniSettingsStore::write()
 {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    // The lock that QSettings takes to write the file: the file is read again
+    // under it, so that another writer's keys and these changes both stay.
+    // A lock that cannot be made at all (a full or read-only disk) leaves the
+    // write to fail with its own cause.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        if (failed_)
+            failed_(FileStatus::Failed);
+        return;
+    }
     const std::optional<QByteArray> now = fileBytes(path_);
-    if (!now) {
+    if (now && *now != onDisk_)
+        read(*now);
+    // A line QSettings cannot read would stay as it stood, and so would the
+    // format error: such a file is not written over.
+    if (!now || !whole_) {
         if (failed_)
             failed_(FileStatus::Unreadable);
         return;
     }
-    if (*now != onDisk_)
-        read(*now);
-    QMap<QString, QVariant> expected = values_;
-    for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
-        for (auto key = section->cbegin(); key != section->cend(); ++key)
-            expected.insert(IniFullKey(section.key(), key.key()), key.value());
-    }
-    const QByteArray bytes = IniTextWithChanges(*now, changed_);
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    // A line QSettings could not read stays as it stood, and so does the
-    // format error: such a file is not written over.
-    const WriteResult result = WriteWholeFile(path_, bytes, [&](const QString& newFile) {
-        return readsAs(newFile, expected) ? FileStatus::Ok : FileStatus::Unreadable;
-    });
-    if (!result.ok()) {
+    WriteResult result = writeChanges(*now);
+    if (result.status == FileStatus::Unrepresentable) {
+        // Said once: the changes that do not read back are dropped, and the
+        // others go. Changes that read back one by one but not together
+        // cannot be told apart, and go all.
+        dropChangesThatDoNotReadBack(*now);
         if (failed_)
-            failed_(result.status);
-        return;
+            failed_(FileStatus::Unrepresentable);
+        if (changed_.isEmpty())
+            return;
+        result = writeChanges(*now);
+        if (result.status == FileStatus::Unrepresentable) {
+            changed_.clear();
+            return;
+        }
     }
-    // What the file holds now, as it was read back; sections_ has it as text.
-    onDisk_ = bytes;
-    values_ = std::move(expected);
-    changed_.clear();
+    if (!result.ok() && failed_)
+        failed_(result.status);
+}
+
+// The file's values with the changes set over them.
+QMap<QString, QVariant> IniSettingsStore::valuesWith(const IniSections& changes) const
+{
+    QMap<QString, QVariant> values = values_;
+    for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
+        for (auto key = section->cbegin(); key != section->cend(); ++key)
+            values.insert(IniFullKey(section.key(), key.key()), key.value());
+    }
+    return values;
+}
+
+// Replaces the file, `now`, by one with the changes; Unrepresentable when
+// QSettings would not read it back as expected.
+WriteResult IniSettingsStore::writeChanges(const QByteArray& now)
+{
+    QMap<QString, QVariant> expected = valuesWith(changed_);
+    const QByteArray bytes = IniTextWithChanges(now, changed_);
+    const WriteResult result = WriteWholeFile(path_, bytes, [&](const QString& newFile) {
+        return readsAs(newFile, expected) ? FileStatus::Ok : FileStatus::Unrepresentable;
+    });
+    if (result.ok()) {
+        // What the file holds now, as it was read back; sections_ has it as text.
+        onDisk_ = bytes;
+        values_ = std::move(expected);
+        changed_.clear();
+    }
+    return result;
+}
+
+// Each change is tried alone with the file, `now`.
+void IniSettingsStore::dropChangesThatDoNotReadBack(const QByteArray& now)
+{
+    IniSections kept;
+    for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
+        for (auto key = section->cbegin(); key != section->cend(); ++key) {
+            const IniSections one{{section.key(), {{key.key(), key.value()}}}};
+            if (mayReadAs(path_, IniTextWithChanges(now, one), valuesWith(one)))
+                kept[section.key()][key.key()] = key.value();
+        }
+    }
+    changed_ = std::move(kept);
 }
 
 // QSettings resolves the user folder only once per process; the path is built

@@ -10,10 +10,14 @@
 // file is replaced as a whole (core/WholeFile.h), and only after the new one
 // reads back through QSettings without a format error and with every key as
 // expected. When another program (or a hand) changed the file meanwhile,
-// its keys stay and this store's changes go over them. A write that fails
-// is reported and leaves the file as it was; the changes wait for the next
-// write. A file that cannot be read in full (no permission, or a line that
-// QSettings cannot read) is not written over.
+// its keys stay and this store's changes go over them; the file is read
+// again, written and renamed under the lock that QSettings takes (the
+// file's name and ".lock"), so two writers at once keep each other's keys.
+// A write that fails is reported and leaves the file as it was; the changes
+// wait for the next write. A change that the file cannot be made to read
+// back (tried alone) is reported once and dropped, and the others are
+// written. A file that cannot be read in full (no permission, not a regular
+// file, or a line that QSettings cannot read) is not written over.
 //
 // A value that QSettings reads as a list (a hand-edited path with a comma)
 // reads here as the text that stands in the file.
@@ -21,6 +25,7 @@
 
 #include "core/settings/IniText.h"
 #include "core/Services.h"
+#include "core/WriteResult.h"
 
 #include <QVariant>
 
@@ -47,10 +52,14 @@ public:
 private:
     void read(const QByteArray& bytes);
     void write();
+    QMap<QString, QVariant> valuesWith(const IniSections& changes) const;
+    WriteResult writeChanges(const QByteArray& now);
+    void dropChangesThatDoNotReadBack(const QByteArray& now);
 
     QString path_;
     QByteArray onDisk_;              // the file as this store last read or wrote it
     QMap<QString, QVariant> values_; // its keys as QSettings read them
+    bool whole_ = true;              // QSettings read it without a format error
     IniSections sections_;           // its values as text, with the changes
     IniSections changed_;            // set since the last write that reached the file
     int burstDepth_ = 0;

@@ -39,6 +39,22 @@ void appendKey(QByteArray& out, const QString& key)
     }
 }
 
+// Whether QSettings would read the character at `i` of a text as another,
+// or not at all, if it stood in the file as UTF-8: U+FEFF, which it drops
+// as a byte order mark where a value's bytes begin (after an escape, too),
+// and a surrogate without its pair.
+bool readsOtherwise(const QString& text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.unicode() == 0xFEFF)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 == text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
 void appendText(QByteArray& out, QString text)
 {
     // A leading '@' marks a typed value for the reader: doubled, it is text.
@@ -47,7 +63,8 @@ void appendText(QByteArray& out, QString text)
     QString escaped;
     bool needsQuotes = false;
     bool afterNumericEscape = false; // its digits would run on into a hex digit
-    for (const QChar qc : std::as_const(text)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar qc = text[i];
         const char16_t c = qc.unicode();
         needsQuotes = needsQuotes || c == u';' || c == u',' || c == u'=';
         if (afterNumericEscape && isHexDigit(c)) {
@@ -71,7 +88,7 @@ void appendText(QByteArray& out, QString text)
             escaped += qc;
             break;
         default:
-            if (c < 0x20) {
+            if (c < 0x20 || readsOtherwise(text, i)) {
                 escaped += QStringLiteral("\\x") + QString::number(int(c), 16);
                 afterNumericEscape = true;
             } else {
@@ -134,6 +151,8 @@ struct Line {
     qsizetype start = 0;
     qsizetype end = 0;     // at the line end or the comment that closes it
     qsizetype equals = -1; // the first '=' outside quotes
+    bool open = false;     // it runs to the end of the text in quotes, or on a
+                           // backslash that escapes what would follow
 };
 
 // The line that starts at or after `pos`, which moves past it; false at the
@@ -150,7 +169,7 @@ bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
         while (i < size && !isLineEnd(text[i]))
             ++i;
     }
-    line = {i, i, -1};
+    line = {i, i, -1, false};
     bool quoted = false;
     while (i < size) {
         const char c = text[i];
@@ -160,7 +179,9 @@ bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
             line.equals = i;
         } else if (c == '"') {
             quoted = !quoted;
-        } else if (c == '\\' && i + 1 < size) {
+        } else if (c == '\\' && i + 1 == size) {
+            line.open = true;
+        } else if (c == '\\') {
             // The escaped character goes with it; an escaped line end may
             // be a pair.
             ++i;
@@ -170,6 +191,7 @@ bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
         ++i;
     }
     line.end = i;
+    line.open = line.open || quoted;
     pos = i;
     return line.end > line.start;
 }
@@ -182,17 +204,23 @@ struct KeyLine {
 
 struct Layout {
     QList<KeyLine> keys;
-    QHash<QString, qsizetype> sectionEnds; // section -> end of its last line
+    QHash<QString, qsizetype> sectionEnds;  // section -> end of its last line
+    QHash<QString, qsizetype> headerEnds;   // section -> end of its first header
+    qsizetype start = 0;                    // after a byte order mark
+    qsizetype firstHeader = -1;             // where the first header begins
+    bool openEnd = false;                   // the last line is open (Line::open)
 };
 
 Layout layoutOf(const QByteArray& text)
 {
     Layout layout;
     QString section;
-    qsizetype pos = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    layout.start = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    qsizetype pos = layout.start;
     Line line;
     while (nextLine(text, pos, line)) {
         const QByteArray content = text.mid(line.start, line.end - line.start);
+        layout.openEnd = line.open;
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
             const QByteArray name = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
@@ -202,6 +230,10 @@ Layout layoutOf(const QByteArray& text)
                 section = QString::fromLatin1(name.mid(1));
             else
                 section = unescapedKey(name);
+            if (layout.firstHeader < 0)
+                layout.firstHeader = line.start;
+            if (!layout.headerEnds.contains(section))
+                layout.headerEnds[section] = line.end;
         } else if (line.equals >= 0) {
             const QByteArray key = text.mid(line.start, line.equals - line.start).trimmed();
             layout.keys.append({IniFullKey(section, unescapedKey(key)), line.equals + 1, line.end});
@@ -288,12 +320,32 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
                 newSections[section.key()][key.key()] = key.value();
                 continue;
             }
-            QByteArray line = lineEnd;
+            QByteArray line;
             appendKey(line, key.key());
             line += '=';
             line += values.value(full);
-            edits.append({lineEndFrom(text, *end), 0, line});
+            // After a last line that stays open, a key would join its value:
+            // it goes first in its section, after the header (at the top of
+            // the file for a key of the root).
+            if (!layout.openEnd || *end != text.size())
+                edits.append({lineEndFrom(text, *end), 0, lineEnd + line});
+            else if (section.key().isEmpty())
+                edits.append({layout.start, 0, line + lineEnd});
+            else
+                edits.append({lineEndFrom(text, layout.headerEnds.value(section.key())), 0, lineEnd + line});
         }
+    }
+    QByteArray more = IniFileBytes(newSections);
+    if (lineEnd != "\n")
+        more.replace('\n', lineEnd);
+    // New sections after an open last line would join its value: they go
+    // before the first header, or at the top, with a header for the root's
+    // keys that follow.
+    if (layout.openEnd && !more.isEmpty()) {
+        if (layout.firstHeader >= 0)
+            edits.append({layout.firstHeader, 0, more + lineEnd});
+        else
+            edits.append({layout.start, 0, more + lineEnd + "[General]" + lineEnd});
     }
     // A value replaced and a line added at one place keep this order.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
@@ -306,12 +358,9 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
         from = edit.at + edit.removed;
     }
     out += text.mid(from);
-    if (!newSections.isEmpty()) {
+    if (!layout.openEnd && !more.isEmpty()) {
         if (!out.isEmpty())
             out += isLineEnd(out.back()) ? lineEnd : lineEnd + lineEnd;
-        QByteArray more = IniFileBytes(newSections);
-        if (lineEnd != "\n")
-            more.replace('\n', lineEnd);
         out += more;
     }
     return out;

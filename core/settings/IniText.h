@@ -2,8 +2,9 @@
 // and section names keep letters, digits, '_', '-' and '.', and write every
 // other character as %XX or %UXXXX ("LogName 3" is LogName%203); a text is
 // quoted where a separator or a blank at either end would otherwise be lost,
-// and control characters, '"' and '\' are escaped. Other characters are
-// UTF-8. Lines are found as QSettings finds them: a value in quotes, or one
+// and control characters, '"' and '\' are escaped, as are the characters
+// that QSettings would not read back from UTF-8 (U+FEFF, a surrogate without
+// its pair). Other characters are UTF-8. Lines are found as QSettings finds them: a value in quotes, or one
 // continued after a backslash, may run over line ends, and ';' outside
 // quotes begins a comment.
 #pragma once
@@ -28,8 +29,11 @@ QByteArray IniFileBytes(const IniSections& sections);
 // The text with every key of `changes` set to its text: a key that stands
 // in the text gets the new value in place of the old one, one that does not
 // follows the last line of its section, and a section that is not there
-// follows at the end. Every other byte stays: comments, blank lines, line
-// ends, and the lines of other programs and of hands in their own form.
+// follows at the end. Where the text ends in a line that would take up what
+// follows it (an open quote, a last backslash), new keys go first in their
+// section and new sections before the first one. Every other byte stays:
+// comments, blank lines, line ends, and the lines of other programs and of
+// hands in their own form.
 QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes);
 
 // The values as they stand in the text, from the '=' to the end of the line

@@ -1,5 +1,7 @@
 #include "core/text/AnsiText.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -205,44 +207,13 @@ ReadResult AnsiText::readLines(const QString& path) const
 
 ReadBytesResult AnsiText::readByteLines(const QString& path)
 {
+    // A name chosen in a dialog may be a FIFO or a device: only a regular
+    // file is read.
+    RegularFileRead file = ReadRegularFile(path);
     ReadBytesResult result;
-    const QByteArray name = QFile::encodeName(path);
-    // A name chosen in a dialog may be a FIFO, whose open would wait for a
-    // writer, or a device that never ends: only a regular file is read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        result.status = statusOf(errno);
-        result.error = describe(path, errno);
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        const bool folder = S_ISDIR(info.st_mode);
-        result.status = folder ? FileStatus::Folder : FileStatus::NotRegularFile;
-        result.error = path + (folder ? QStringLiteral(": a folder") : QStringLiteral(": not a regular file"));
-        return result;
-    }
-    QByteArray bytes;
-    for (;;) {
-        char buffer[65536];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            result.status = statusOf(error);
-            result.error = describe(path, error);
-            return result;
-        }
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    result.lines = splitLines(bytes);
-    result.status = FileStatus::Ok;
+    result.status = file.status;
+    result.error = std::move(file.error);
+    result.lines = splitLines(file.bytes);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "chart/ChartSettingsFile.h"
 
+#include "tests/support/FifoAfterLook.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,6 +294,28 @@ TEST_F(ChartSettingsFileTest, FifoInPlaceOfTheFileIsNotWaitedFor)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": the open waited";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The same FIFO put in the file's place after the reader looked at it by
+// name: only the opened file tells what it is.
+TEST_F(ChartSettingsFileTest, FifoPutInPlaceAfterTheLookIsNotWaitedFor)
+{
+    put(ChartSettingsFile::bytes(someSettings()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        const test::FifoAfterLook swap(path());
+        const ChartSettingsFile file(path());
+        bool ok = true;
+        file.readPenSel(&ok);
+        const bool refused = file.load().outcome == ChartSettingsFile::Outcome::ReadFailed && !ok;
+        ::_exit(!swap.ready() ? 2 : refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": the open waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the FIFO read, 2: no FIFO put in place";
 }
 
 TEST_F(ChartSettingsFileTest, RecordOutsideTheFileIsRefused)

@@ -334,5 +334,27 @@ TEST_F(ProgramSettingsTest, AFileThatCannotBeReadInFullIsSaid)
                                                "The previous file cannot be read in full, so it is not written over."));
 }
 
+// A setting that the settings file cannot keep in a form that reads back
+// (here a new section behind a byte order mark, which QSettings refuses) is
+// dropped, and the box says that such settings were not saved.
+TEST_F(ProgramSettingsTest, ASettingThatCannotBeKeptIsSaid)
+{
+    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
+    QFile file(program.settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbfNote=\"open");
+    file.close();
+    IniSettingsStore settings;
+    const StringTable strings{Language::English};
+    FixedClock clock;
+    EndAtOnce endAtOnce;
+    MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
+    settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+    const QList<QMessageBox*> boxes = OpenMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(),
+              QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved."));
+}
+
 } // namespace
 } // namespace korvel::test

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,6 +339,26 @@ TEST_F(AnsiTextFiles, ReadRefusesPipesDevicesAndFoldersWithoutWaiting)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": a read waited";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a FIFO, device or folder read, 2: a file refused";
+}
+
+// A device's open alone acts on it (a serial device raises its modem
+// lines): a name that stands for one is looked at and never opened. The
+// device here is a null device of its own, so that the system tells of
+// every open of it.
+TEST_F(AnsiTextFiles, ReadNeverOpensADevice)
+{
+    const QString device = path(QStringLiteral("ChName.dat"));
+    const QByteArray name = QFile::encodeName(device);
+    if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(::inotify_add_watch(opens, name.constData(), IN_OPEN), 0);
+    EXPECT_EQ(AnsiText(CodePage::Windows1252).readLines(device).status, FileStatus::NotRegularFile);
+    EXPECT_EQ(AnsiText::readByteLines(device).status, FileStatus::NotRegularFile);
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(::read(opens, event, sizeof event), 0) << "the device was opened";
+    ::close(opens);
 }
 
 } // namespace

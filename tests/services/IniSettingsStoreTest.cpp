@@ -1,13 +1,16 @@
 #include "core/settings/IniSettingsStore.h"
 #include "core/settings/SettingsBurst.h"
 
+#include "tests/support/FifoAfterLook.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointF>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -55,6 +59,19 @@ std::string described(const QVariant& value)
     QString text;
     QDebug(&text) << value;
     return text.toStdString();
+}
+
+// Whether two values are the same in type and value; one that holds NaN,
+// which never equals itself, is the same when its bytes are.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const auto bytes = [](const QVariant& value) {
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << value;
+        return out;
+    };
+    return a.metaType() == b.metaType() && (a == b || bytes(a) == bytes(b));
 }
 
 // Every key of the file with its value, as QSettings reads it, and whether
@@ -213,6 +230,81 @@ TEST_F(IniSettingsStoreTest, KeysWrittenByAnotherStoreStay)
     EXPECT_EQ(first.get(Section, QStringLiteral("Retry"), QString()), "3") << "what the file holds now";
 }
 
+// Two programs write the file at once, each setting keys of its own: every
+// key of both stays, and neither reports a failure. The other program is a
+// second store, or any QSettings program.
+TEST_F(IniSettingsStoreTest, TwoProgramsWritingAtOnceKeepEachOthersKeys)
+{
+    constexpr int Keys = 100;
+    const QString path = program.settingsFile();
+    const auto byStore = [&](const QString& group) {
+        IniSettingsStore store(path);
+        int failures = 0;
+        store.setWriteFailureHandler([&](FileStatus) { ++failures; });
+        for (int i = 0; i < Keys; ++i)
+            store.set(group, QStringLiteral("Key %1").arg(i), QString::number(i));
+        return failures;
+    };
+    const auto byQSettings = [&](const QString& group) {
+        QSettings settings(path, QSettings::IniFormat);
+        int failures = 0;
+        for (int i = 0; i < Keys; ++i) {
+            settings.setValue(group + QStringLiteral("/Key %1").arg(i), QString::number(i));
+            settings.sync();
+            failures += settings.status() == QSettings::NoError ? 0 : 1;
+        }
+        return failures;
+    };
+    const struct {
+        const char* name;
+        std::function<int(const QString&)> other;
+    } cases[] = {
+        {"another store", byStore},
+        {"a QSettings program", byQSettings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        appendBytes(path, "[Mine]\nKept=1\n");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int n = 0; n < 2; ++n) {
+            children[n] = ::fork();
+            ASSERT_GE(children[n], 0);
+            if (children[n] == 0) {
+                ::alarm(120);
+                ::close(start[1]);
+                char go = 0;
+                if (::read(start[0], &go, 1) != 0) // both begin when the pipe closes
+                    ::_exit(100);
+                ::_exit(std::min(n == 0 ? byStore(Section) : c.other(Ports), 99));
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "failures reported";
+        }
+        const QSettingsView file(path);
+        EXPECT_EQ(file.status, QSettings::NoError);
+        QStringList lost;
+        for (const QString& group : {Section, Ports}) {
+            for (int i = 0; i < Keys; ++i) {
+                const QString key = group + QStringLiteral("/Key %1").arg(i);
+                if (file.values.value(key) != QVariant(QString::number(i)))
+                    lost.append(key);
+            }
+        }
+        EXPECT_TRUE(lost.isEmpty()) << lost.size() << " keys lost, among them "
+                                    << lost.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(file.values.value(QStringLiteral("Mine/Kept")), QVariant(QStringLiteral("1")));
+    }
+}
+
 // Another QSettings program's values and hand edits in the same file: a write
 // of the store sets its own key and leaves every other one as it stood, in
 // type, value and line.
@@ -231,6 +323,11 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
          [](QSettings& s) { s.setValue("State", QByteArray("\x00\x01\x7f\x80\xc3\xa9\xfe\xff", 8)); }, {},
          nullptr, nullptr},
         {"list", [](QSettings& s) { s.setValue("Recent/files", QStringList{"a.csv", "b c.csv"}); }, {}, nullptr,
+         nullptr},
+        {"list with NaN",
+         [](QSettings& s) { s.setValue("Plot/marks", QVariantList{QPointF(qQNaN(), 1), QStringLiteral("x")}); }, {},
+         nullptr, nullptr},
+        {"point with NaN", [](QSettings& s) { s.setValue("Plot/origin", QPointF(qQNaN(), 2)); }, {}, nullptr,
          nullptr},
         {"general group",
          [](QSettings& s) {
@@ -272,7 +369,7 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
         EXPECT_EQ(is.values.keys().join(u'|').toStdString(), expected.keys().join(u'|').toStdString());
         for (auto key = expected.cbegin(); key != expected.cend(); ++key) {
             const QVariant value = is.values.value(key.key());
-            EXPECT_TRUE(value.metaType() == key.value().metaType() && value == key.value())
+            EXPECT_TRUE(sameValue(value, key.value()))
                 << key.key().toStdString() << ": " << described(value) << ", was " << described(key.value());
         }
         const QList<QByteArray> lines = fileBytes(path).split('\n');
@@ -282,6 +379,68 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
             EXPECT_EQ(IniSettingsStore().get(Section, c.key, QString()).toStdString(), c.text);
         }
     }
+}
+
+// A hand edit whose last line takes up what follows it (a last backslash, an
+// open quote), and texts that QSettings alters when it reads them as they
+// stand: each write reaches the file and reads back, and so do the later ones.
+TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString value; // set as "Note"
+    } cases[] = {
+        {"after a last backslash", "[TQV-VKD01M_R103]\nPath=C:\\", QStringLiteral("1")},
+        {"after an open quote", "[TQV-VKD01M_R103]\nPath=\"C:\\a;b", QStringLiteral("1")},
+        {"a text that begins with U+FEFF", {}, bom + QStringLiteral("first")},
+        {"U+FEFF after an escape at the start", {}, QStringLiteral("\t") + bom + QStringLiteral("a")},
+        {"a surrogate without its pair", {}, QString(QChar(0xD800)) + QStringLiteral("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = program.settingsFile();
+        QFile::remove(path);
+        appendBytes(path, c.file);
+        const QSettingsView was(path);
+        IniSettingsStore store;
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        store.set(Section, QStringLiteral("Note"), c.value);
+        store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+        EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+        const QSettingsView is(path);
+        EXPECT_EQ(is.status, QSettings::NoError);
+        QMap<QString, QVariant> expected = was.values;
+        expected[Section + QStringLiteral("/Note")] = c.value;
+        expected[Section + QStringLiteral("/Retry")] = QStringLiteral("3");
+        EXPECT_EQ(is.values, expected);
+        EXPECT_EQ(IniSettingsStore().get(Section, QStringLiteral("Note"), QString()), c.value);
+    }
+}
+
+// A change that still cannot be made to read back: a section added to a file
+// that holds only keys of the root, behind a byte order mark, the last of
+// them in an open quote. The section goes to the top, and QSettings takes a
+// header right behind the mark for a format error. The change is said once
+// and dropped; the other changes reach the file, and so do the later ones.
+TEST_F(IniSettingsStoreTest, AChangeThatCannotReadBackIsSaidOnceAndDropped)
+{
+    const QString path = program.settingsFile();
+    appendBytes(path, "\xef\xbb\xbfTheme=light\nNote=\"open");
+    IniSettingsStore store;
+    QList<FileStatus> reported;
+    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    {
+        const SettingsBurst burst(store);
+        store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
+        store.set(QString(), QStringLiteral("Theme"), QStringLiteral("dark"));
+    }
+    EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unrepresentable});
+    store.set(QString(), QStringLiteral("Size"), QStringLiteral("2"));
+    EXPECT_EQ(reported.size(), 1) << "a later write does not fail";
+    EXPECT_EQ(fileBytes(path), "\xef\xbb\xbfSize=2\nTheme=dark\nNote=\"open");
 }
 
 // A file the program may not read, or that QSettings cannot read in full,
@@ -341,6 +500,41 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
         EXPECT_EQ(fileBytes(path), readable);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TQV-VKD01M_R103.ini"});
     }
+}
+
+// A FIFO put in the file's place after the store looked at it, as the store
+// opens it and as a write reads it again: nothing writes to it, so an open
+// that waited would wait for ever. The store takes it for a file it cannot
+// read. In a child that an alarm ends should an open wait.
+TEST_F(IniSettingsStoreTest, FifoInPlaceOfTheFileIsNotWaitedFor)
+{
+    const QString path = program.settingsFile();
+    appendBytes(path, "[TQV-VKD01M_R103]\nPort=1\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        int failed = 0;
+        {
+            const test::FifoAfterLook swap(path);
+            failed |= swap.ready() ? 0 : 1;
+            const IniSettingsStore store(path);
+            failed |= store.get(Section, QStringLiteral("Port"), QStringLiteral("none")) == "none" ? 0 : 2;
+        }
+        IniSettingsStore store(path);
+        failed |= store.get(Section, QStringLiteral("Port"), QString()) == "1" ? 0 : 4;
+        QList<FileStatus> reported;
+        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        const test::FifoAfterLook swap(path);
+        store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
+        failed |= reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 8;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": an open waited";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no FIFO put in place, 2: a value read from it, 4: the file "
+                                         "not read, 8: the write not said as unreadable";
 }
 
 // A store on a small disk of its own that holds Port=3, and the failures it

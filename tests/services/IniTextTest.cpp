@@ -3,6 +3,7 @@
 #include "core/settings/IniText.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -107,6 +108,21 @@ TEST_F(IniTextTest, ChangesTouchOnlyTheirOwnLines)
         {"a group named General", "[General]\nA=1\n", {{"General", {{"A", "2"}}}},
          "[General]\nA=1\n\n[%General]\nA=2\n"},
         {"an empty file", "", {{"S", {{"A", "a, b"}}}}, "[S]\nA=\"a, b\"\n"},
+        // A last line that would take up what follows it.
+        {"after a last backslash, first in the section", "[S]\nA=1\n[T]\nNote=C:\\",
+         {{"T", {{"B", "2"}}}, {"S", {{"C", "3"}}}}, "[S]\nA=1\nC=3\n[T]\nB=2\nNote=C:\\"},
+        {"after a last backslash, CR LF kept", "[S]\r\nNote=C:\\\\\\", {{"S", {{"B", "2"}}}},
+         "[S]\r\nB=2\r\nNote=C:\\\\\\"},
+        {"after an open quote", "[S] ; mine\nA=1\nNote=\"C:\\a;b", {{"S", {{"B", "2"}}}},
+         "[S] ; mine\nB=2\nA=1\nNote=\"C:\\a;b"},
+        {"after an open quote in the root, behind a byte order mark", "\xef\xbb\xbf" "A=1\nNote=\"abc",
+         {{"", {{"B", "2"}}}}, "\xef\xbb\xbf" "B=2\nA=1\nNote=\"abc"},
+        {"a new section before the first", "A=1\n[S]\nNote=\"abc", {{"T", {{"B", "2"}}}},
+         "A=1\n[T]\nB=2\n\n[S]\nNote=\"abc"},
+        {"a new section before the root's keys", "Note=C:\\", {{"T", {{"B", "2"}}}},
+         "[T]\nB=2\n\n[General]\nNote=C:\\"},
+        {"an escaped line end at the end is not open", "[S]\nNote=C:\\\n", {{"S", {{"B", "2"}}}},
+         "[S]\nNote=C:\\\n\nB=2"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -121,12 +137,56 @@ TEST_F(IniTextTest, ChangesTouchOnlyTheirOwnLines)
         file.close();
         const QSettings read(name, QSettings::IniFormat);
         read.allKeys(); // every section parsed, the root's among them
+        QSet<QString> changedKeys;
         for (auto section = c.changes.cbegin(); section != c.changes.cend(); ++section) {
-            for (auto key = section->cbegin(); key != section->cend(); ++key)
-                EXPECT_EQ(read.value(section.key() + u'/' + key.key()), QVariant(key.value())) << key.key().toStdString();
+            for (auto key = section->cbegin(); key != section->cend(); ++key) {
+                changedKeys.insert(IniFullKey(section.key(), key.key()));
+                EXPECT_EQ(read.value(IniFullKey(section.key(), key.key())), QVariant(key.value()))
+                    << key.key().toStdString();
+            }
         }
         EXPECT_EQ(read.status(), QSettings::NoError);
+        // Every other key reads as it did.
+        const QString before = path("before") + QString::number(n) + QStringLiteral(".ini");
+        QFile original(before);
+        ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+        original.write(c.text);
+        original.close();
+        const QSettings was(before, QSettings::IniFormat);
+        for (const QString& key : was.allKeys()) {
+            // QSettings looks a key up without its last slash.
+            if (!changedKeys.contains(key.endsWith(u'/') ? key.chopped(1) : key)) {
+                EXPECT_EQ(read.value(key), was.value(key))
+                    << key.toStdString() << ": " << read.value(key).toString().toStdString();
+            }
+        }
     }
+}
+
+// Every UTF-16 code unit, where a value begins, after an escape and within
+// it, and a surrogate on either side of its pair: the text reads back as it
+// was, U+FEFF and the surrogates without a pair among them.
+TEST_F(IniTextTest, QSettingsReadsBackEveryCharacter)
+{
+    IniSections texts;
+    for (int c = 0; c <= 0xFFFF; ++c) {
+        const QString unit(QChar{char16_t(c)});
+        texts[Section][QString::number(c, 16)] = unit + u'\t' + unit + u'a' + unit;
+    }
+    const QString pair = QStringLiteral("\U0001F321");
+    texts[Section][QStringLiteral("pairs")] = pair + u'\t' + pair + pair[0] + u'a' + pair[1] + pair;
+    QFile file(path("every.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(IniFileBytes(texts));
+    file.close();
+    const QSettings read(path("every.ini"), QSettings::IniFormat);
+    EXPECT_EQ(read.status(), QSettings::NoError);
+    QStringList otherwise;
+    for (auto key = texts[Section].cbegin(); key != texts[Section].cend(); ++key) {
+        if (read.value(Section + u'/' + key.key()) != QVariant(key.value()))
+            otherwise.append(key.key());
+    }
+    EXPECT_TRUE(otherwise.isEmpty()) << otherwise.join(u' ').toStdString();
 }
 
 TEST_F(IniTextTest, NothingToKeepIsAnEmptyFile)
