@@ -213,7 +213,7 @@ void MainDisp::setCaptions()
     page2_->setCaptions(strings_);
     page3_->setCaptions(strings_);
     page4_->setCaptions(strings_);
-    textReadmsg2_->setText(strings_.text(451_sid));
+    setBoxText(textReadmsg2_, strings_.text(451_sid));
 }
 
 void MainDisp::regRead()

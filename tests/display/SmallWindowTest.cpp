@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -98,6 +99,16 @@ QRect textRoom(const QWidget* w)
         const int m = label->margin();
         return label->contentsRect().adjusted(m, m, -m, -m);
     }
+    if (auto* box = qobject_cast<const QLineEdit*>(w)) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        // Inside the frame a line edit keeps 2 pixels each side of its text.
+        return box->style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+            .marginsRemoved(box->textMargins())
+            .adjusted(2, 0, -2, 0);
+    }
     return w->contentsRect();
 }
 
@@ -141,6 +152,13 @@ protected:
         window = std::make_unique<MainDisp>(*model, poll, settings, *strings, *messages,
                                             program.folder(), clock, [](int) {});
         window->Form_Load();
+        // The status bar as it is while a value is written and logging runs,
+        // and every message box shown.
+        window->setStatusPanel(1, QStringLiteral("NG"));
+        window->setStatusPanel(2, strings->text(19_sid));
+        window->setStatusPanel(3, strings->text(453_sid));
+        window->setCommErrorBoxVisible(true);
+        window->setKeyOperationBoxesVisible(true);
         window->show();
     }
 
