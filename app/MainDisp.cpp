@@ -54,6 +54,9 @@ QScrollArea* scrolling(QWidget* page)
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // Not a stop of its own for the keyboard or a click: the focus goes where
+    // it went on the page alone, and the area scrolls to the control that has it.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(page);
     // The tab's own background shows through, as it did behind the page.
     area->viewport()->setAutoFillBackground(false);
