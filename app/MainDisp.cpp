@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -42,6 +43,28 @@
 #include <utility>
 
 namespace korvel {
+
+namespace {
+
+// A page keeps the size its controls need: in a window made smaller than
+// that, it scrolls rather than squeezing them. Without a frame of its own the
+// holder leaves the page where it stood.
+QScrollArea* scrolling(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // Not a stop of its own for the keyboard or a click: the focus goes where
+    // it went on the page alone, and the area scrolls to the control that has it.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    // The tab's own background shows through, as it did behind the page.
+    area->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
 
 MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
                    const Strings& strings, MessageView& messages, const ProgramFolder& folder,
@@ -62,7 +85,7 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     for (QWidget* page : {static_cast<QWidget*>(page0_), static_cast<QWidget*>(page1_),
                           static_cast<QWidget*>(page2_), static_cast<QWidget*>(page3_),
                           static_cast<QWidget*>(page4_), static_cast<QWidget*>(chart_)})
-        sstab1_->addTab(page, QString());
+        sstab1_->addTab(scrolling(page), QString());
     setCentralWidget(sstab1_);
     entryDialogs_ = std::make_unique<EntryDialogHost>(this, sstab1_);
     entry_ = std::make_unique<SettingEntry>(model_, settings_, strings_, *this, *entryDialogs_);
@@ -83,7 +106,8 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     connect(sstab1_, &QTabWidget::currentChanged, this, [this] { refresh_->SSTab1_Click(); });
     connect(page2_->Select_Command, &QComboBox::activated, this,
             [this] { refresh_->Select_Command_Click(); });
-    // Room for all six page tabs and a page of 16 channels.
+    // Room for all six page tabs and a page of 16 channels; a smaller window
+    // scrolls its pages.
     resize(1024, 768);
 }
 
@@ -192,7 +216,7 @@ void MainDisp::setCaptions()
     page2_->setCaptions(strings_);
     page3_->setCaptions(strings_);
     page4_->setCaptions(strings_);
-    textReadmsg2_->setText(strings_.text(451_sid));
+    setBoxText(textReadmsg2_, strings_.text(451_sid));
 }
 
 void MainDisp::regRead()

@@ -61,7 +61,7 @@ protected:
         page = window->loggingPage();
         for (int u = 7; u < UnitCount; ++u)
             page->Chk_VKD[std::size_t(u)]->hide();
-        window->SSTab1()->setCurrentWidget(page);
+        window->SSTab1()->setCurrentIndex(4); // the logging page, in its scroll area
         window->show();
     }
 
