@@ -55,8 +55,9 @@ TEST_F(RegularFileTest, RefusesAllButARegularFileWithoutWaiting)
         ::alarm(30);
         const test::FifoAfterLook swap(path("swapped.dat"));
         int failed = swap.ready() ? 0 : 1;
-        for (const QString& name : {path("pipe.dat"), path("swapped.dat"), QStringLiteral("/dev/zero"), dir.path()})
+        for (const QString& name : {path("pipe.dat"), path("swapped.dat"), QStringLiteral("/dev/zero")})
             failed |= ReadRegularFile(name).status == FileStatus::NotRegularFile ? 0 : 2;
+        failed |= ReadRegularFile(dir.path()).status == FileStatus::Folder ? 0 : 2;
         ::_exit(failed);
     }
     int status = 0;
