@@ -144,7 +144,7 @@ void AlarmHistory::appendToFile(const QStringList& fields)
     const AnsiText file(codePageFor(strings_.language()));
     // A name the code page cannot hold (written while the program ran in
     // the other language) must not cost the event its line.
-    const WriteResult written = file.appendLines(path_, {record.line()});
+    const WriteResult written = file.appendLines(path_, {record.line()}, Flush::Cache, Target::RegularFile);
     if (written.ok())
         return;
     // The poll that brought the event goes on while the box waits for OK;

@@ -35,7 +35,7 @@ HistoryFileStart CreateHistoryFile(const ProgramFolder& folder, const Clock& clo
             .text(QStringLiteral("Contain"))
             .line(),
     };
-    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header);
+    start.written = AnsiText(codePageFor(language)).appendLines(start.path, header, Flush::Cache, Target::RegularFile);
     return start;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 namespace korvel::test {
 namespace {
 
@@ -283,7 +285,12 @@ TEST_F(HistoryTest, UnwritableFileShowsTheMessageAndTheRingGoesOn)
          QStringLiteral("Cannot write in the alarm history file.\nIt is a folder, not a file.")},
         {"no folder", dir.path() + QStringLiteral("/Missing/His_1.txt"), unknown},
         {"no path", QString(), unknown},
+        // Its open must not wait for a reader: the poll would stop.
+        {"a FIFO", dir.path() + QStringLiteral("/His_fifo.txt"),
+         QStringLiteral("Cannot write in the alarm history file.\n"
+                        "It is a pipe, a device or another special file, not a regular file.")},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path() + QStringLiteral("/His_fifo.txt")).constData(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view.clear();
