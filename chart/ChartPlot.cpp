@@ -46,12 +46,26 @@ ChartPlot::Tick ChartPlot::tick(const PlotFeed& feed, ChartCanvas& canvas)
     return Tick::Plotted;
 }
 
+void ChartPlot::penFed(const DataModel& model, const ChartUnitSelection& unitSel, int pen)
+{
+    if (pen < 1 || pen > ChartPenCount)
+        return;
+    const int slot = (pen - 1) / ChartPensPerSlot + 1;
+    const int ch = (pen - 1) % ChartPensPerSlot + 1;
+    const SlotFill fill = fillSlots(unitSel, model.MaxUnitIndex);
+    PvFedInError[std::size_t(pen - 1)] =
+        slot <= fill.count && model.ChCommError(fill.units[std::size_t(slot - 1)], ch) != 0;
+}
+
 void ChartPlot::samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen)
 {
     const auto i = std::size_t(pen - 1);
     if (feed.penSel[i] != 1 || feed.model.ChEnabled(unit, ch) != -1)
         return;
-    if (feed.model.ChCommError(unit, ch) != 0) {
+    // The recovery clears the error before the next page refresh feeds the
+    // value it read: until then the pen's text is still the one held during
+    // the error, and the gap goes on.
+    if (feed.model.ChCommError(unit, ch) != 0 || PvFedInError[i]) {
         PenGap[i] = -1;
         return;
     }

@@ -2,8 +2,8 @@
 // pen that is on, a point at the pen's value and a vertical connector from
 // the row of its previous value, in the current column, then steps the
 // column. A pen whose channel is in communication error leaves a gap, and
-// the first good tick after it only re-seeds the previous value. At the
-// right edge the plot ends.
+// the first good tick after it only re-seeds the previous value, with a
+// value the unit sent. At the right edge the plot ends.
 #pragma once
 
 #include "chart/ChartScale.h"
@@ -43,6 +43,9 @@ public:
     // drawn and the plot has stopped.
     Tick tick(const PlotFeed& feed, ChartCanvas& canvas);
 
+    // The feed handed the pen a value text (Pv1Caption .. Pv80Caption).
+    void penFed(const DataModel& model, const ChartUnitSelection& unitSel, int pen);
+
     // State of the run, as the chart keeps it.
     int16_t ChartX = 0;
     int16_t ChartTicks = 0;
@@ -50,6 +53,9 @@ public:
     int16_t ChartRunning = 0;
     std::array<QString, ChartPenCount> PrevPv;
     std::array<int16_t, ChartPenCount> PenGap{};
+    // The pen's value text came while its channel was in communication
+    // error: the value the poll holds then, not one the unit sent.
+    std::array<bool, ChartPenCount> PvFedInError{};
 
 private:
     void samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen);

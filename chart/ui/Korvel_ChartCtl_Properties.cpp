@@ -116,6 +116,7 @@ void Korvel_ChartCtl::setPvCaption(int pen, const QString& value)
     if (pen < 1 || pen > ChartPenCount)
         return;
     const auto i = std::size_t(pen - 1);
+    plot_.penFed(model_, ChartUnitSel, pen); // also when the text stands
     // The legend shows the pens of its tab; after a tab change the next feed
     // fills it, so the text goes to it even when the pen's value stands.
     if (legend_->selectedTab() == legendTabOf(pen))

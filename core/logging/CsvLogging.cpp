@@ -11,12 +11,6 @@
 
 namespace korvel {
 
-namespace {
-
-constexpr int32_t SecondsPerDay = 86400;
-
-} // namespace
-
 CsvLogging::CsvLogging(const DataModel& model, SettingsStore& settings, const Strings& strings,
                        const Clock& clock, ProgramFolder folder, MonitorView& view,
                        LoggingControls& controls)
@@ -225,23 +219,20 @@ void CsvLogging::standBy()
     controls_.setStartControlsEnabled(true);
 }
 
-int32_t CsvLogging::secondOfDay(const QDateTime& now)
+int32_t CsvLogging::secondOfDay(const QDateTime& at)
 {
-    const QTime t = now.time();
+    const QTime t = at.time();
     return t.hour() * 3600 + t.minute() * 60 + t.second();
 }
 
-qint64 CsvLogging::wallSecond(const QDateTime& now)
+QDateTime CsvLogging::wholeSecond(const QDateTime& at)
 {
-    // Date and time as the clock shows them: the end of daylight saving sets
-    // them back although the instant goes on.
-    return now.date().toJulianDay() * SecondsPerDay + secondOfDay(now);
+    return at.addMSecs(-at.time().msec());
 }
 
-int32_t CsvLogging::dueAfter(int32_t now) const
+int32_t CsvLogging::LogNextSec() const
 {
-    const int32_t next = now + logCycleSec_;
-    return next >= SecondsPerDay ? next - SecondsPerDay : next;
+    return secondOfDay(logDue_);
 }
 
 void CsvLogging::ScheduleLogging()
@@ -253,26 +244,24 @@ void CsvLogging::ScheduleLogging()
         controls_.setCyclePosition(0);
         logCycleSec_ = LogCycleTable[0];
     }
-    const QDateTime now = clock_.now();
-    logNowSec_ = secondOfDay(now);
-    logNextSec_ = dueAfter(logNowSec_);
-    lastWallSecond_ = wallSecond(now);
+    lastLook_ = wholeSecond(clock_.now());
+    logDue_ = lastLook_.addSecs(logCycleSec_);
 }
 
 void CsvLogging::Timer2_Timer()
 {
-    const QDateTime now = clock_.now();
-    logNowSec_ = secondOfDay(now);
+    const QDateTime now = wholeSecond(clock_.now());
     // A clock set back by more than a cycle would hold every row until the
-    // old due second came round again: the next row is due one cycle from now.
-    const qint64 wall = wallSecond(now);
-    const bool setBack = wall < lastWallSecond_ - logCycleSec_;
-    lastWallSecond_ = wall;
+    // old due time came round again: the next row is due one cycle from now.
+    const bool setBack = now < lastLook_.addSecs(-logCycleSec_);
+    lastLook_ = now;
     if (setBack) {
         armNextRow();
         return;
     }
-    if (logNowSec_ < logNextSec_) {
+    // The due time is a whole date and time: a clock set forward past it,
+    // over midnight too, finds the row due at once.
+    if (now < logDue_) {
         logDone_ = 0;
         return;
     }
@@ -290,11 +279,9 @@ void CsvLogging::Timer2_Timer()
 
 void CsvLogging::armNextRow()
 {
-    // Due one cycle after this second, also when that lies past midnight and
-    // the second of the day wraps below it: the done marker holds until then.
     logCountdown_ = logCycleSec_;
     view_.setTimerEnabled(MonitorTimer::Timer4, true);
-    logNextSec_ = dueAfter(logNowSec_);
+    logDue_ = lastLook_.addSecs(logCycleSec_);
     logDone_ = 1;
 }
 

@@ -12,6 +12,7 @@
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QList>
 #include <array>
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
 
     // Also makes the program folder current.
     QString DefaultLogFileName() const;
-    // The cycle from Logging_time and the second at which the next row is due.
+    // The cycle from Logging_time and the time at which the next row is due.
     void ScheduleLogging();
 
     // Rows are being written (Timer2 runs).
@@ -49,7 +50,8 @@ public:
 
     int16_t TickCount() const { return tickCount_; }
     int16_t LogCycleSec() const { return logCycleSec_; }
-    int32_t LogNextSec() const { return logNextSec_; }
+    // The second of the day at which the next row is due.
+    int32_t LogNextSec() const;
     int16_t LogDone() const { return logDone_; }
     int16_t LogCountdown() const { return logCountdown_; }
 
@@ -74,11 +76,10 @@ private:
     std::optional<QString> writeToLog(const QStringList& lines, Open open) const;
     // Timers off, "log_start" 0, panel 2 "Logging standby", the controls enabled.
     void standBy();
-    static int32_t secondOfDay(const QDateTime& now);
-    static qint64 wallSecond(const QDateTime& now);
-    int32_t dueAfter(int32_t now) const;
-    // The next row one cycle after this second: after a row, or after the
-    // clock was set back.
+    static int32_t secondOfDay(const QDateTime& at);
+    static QDateTime wholeSecond(const QDateTime& at);
+    // The next row one cycle after the second of the last look at the clock:
+    // after a row, or after the clock was set back.
     void armNextRow();
 
     const DataModel& model_;
@@ -93,9 +94,10 @@ private:
     int16_t tickCount_ = 0;
     bool tickGuard_ = false;
     int16_t logCycleSec_ = LogCycleTable[0];
-    int32_t logNowSec_ = 0;
-    int32_t logNextSec_ = 0;
-    qint64 lastWallSecond_ = 0; // the clock at the last look, to see it set back
+    // Whole date and time, so that a due time past midnight or beyond a
+    // change of daylight saving compares as it should.
+    QDateTime logDue_;
+    QDateTime lastLook_; // the clock's second at the last look, to see it set back
     int16_t logDone_ = 0;
     int16_t logCountdown_ = 0;
 };

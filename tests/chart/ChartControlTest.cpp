@@ -184,22 +184,24 @@ TEST_F(ChartControlTest, PlottedPointsAndAGapOnTheCanvas)
     chart->cmdRUN_Click();
     chart->timChart_Timer(); // column 1
     model->ChCommError(0, 1) = -1;
-    chart->setPvCaption(1, QStringLiteral("300"));
+    chart->setPvCaption(1, QStringLiteral("0")); // the PV held while the read fails
     chart->timChart_Timer(); // column 2: gap
-    model->ChCommError(0, 1) = 0;
-    chart->timChart_Timer(); // column 3: re-seed, no mark
+    model->ChCommError(0, 1) = 0; // recovered; the value read is not fed yet
+    chart->timChart_Timer(); // column 3: still the 0 held, the gap goes on
+    chart->setPvCaption(1, QStringLiteral("300"));
+    chart->timChart_Timer(); // column 4: re-seed with the value read, no mark
     chart->setPvCaption(1, QStringLiteral("200"));
-    chart->timChart_Timer(); // column 4: connector from 300 to 200
+    chart->timChart_Timer(); // column 5: connector from 300 to 200
     const QColor red = colorFromValue(0xFF);
     // The canvas was cleared by Start after the resize: the plot is all new.
     EXPECT_EQ(pixel(1, 2850), red);
-    for (float row : {950.0f, 1900.0f, 2850.0f})
-        EXPECT_NE(pixel(2, row), red) << row;
-    EXPECT_NE(pixel(3, 950), red);
-    EXPECT_EQ(pixel(4, 950), red);
-    EXPECT_EQ(pixel(4, 1400), red);
-    EXPECT_EQ(pixel(4, 1900), red);
-    EXPECT_NE(pixel(4, 2850), red);
+    for (int column : {2, 3, 4})
+        for (float row : {950.0f, 1900.0f, 2850.0f, 3700.0f})
+            EXPECT_NE(pixel(float(column), row), red) << column << ", " << row;
+    EXPECT_EQ(pixel(5, 950), red);
+    EXPECT_EQ(pixel(5, 1400), red);
+    EXPECT_EQ(pixel(5, 1900), red);
+    EXPECT_NE(pixel(5, 2850), red);
 }
 
 TEST_F(ChartControlTest, PlotEndsAtTheRightEdgeOnTheShortScale)

@@ -1,9 +1,15 @@
 #include "chart/ChartPlot.h"
 #include "RecordingCanvas.h"
 
+#include "core/text/StringTable.h"
+#include "core/text/TextNumber.h"
+#include "display/PenFeed.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cmath>
+#include <vector>
 
 using namespace korvel;
 
@@ -139,6 +145,90 @@ TEST_F(ChartPlotTest, CommunicationErrorLeavesAGap)
     EXPECT_EQ(canvas.points[0].x, 4);
     EXPECT_EQ(canvas.points[0].y, 2850);
     EXPECT_NEAR(canvas.lines[0].y1, 1900.0f, 0.01f);
+}
+
+// The chart as the page refresh's pen feed sees it: each text goes into the
+// pen's value, and the plot hears of the feed, as in the chart control.
+struct FedChart {
+    ChartUnitSelection& ChartUnitSel;
+    std::array<QString, ChartPenCount>& pv;
+    ChartPlot& plot;
+    const DataModel& model;
+    void setPvCaption(int pen, const QString& text)
+    {
+        pv[std::size_t(pen - 1)] = text;
+        plot.penFed(model, ChartUnitSel, pen);
+    }
+};
+
+// The poll holds 0 as the PV of a channel whose read failed. The recovery
+// reads the PV and clears the error; the next page refresh feeds the value,
+// and the chart's tick may come before or after it. Either way the pen takes
+// up again from a value the unit sent, never from the 0.
+TEST_F(ChartPlotTest, PenResumesAfterAnErrorFromAValueTheUnitSent)
+{
+    enum class Step { Recover, Refresh, Tick };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"recovery, tick, refresh", {Step::Recover, Step::Tick, Step::Refresh, Step::Tick, Step::Tick}},
+        {"recovery, refresh, tick", {Step::Recover, Step::Refresh, Step::Tick, Step::Tick}},
+    };
+    const StringTable strings{Language::English};
+    model->ModelName(0) = QStringLiteral("PRS-10A");
+    model->ItemValid(0, 128) = QStringLiteral("1");
+    sel(0) = -1;
+    penSel[0] = 1;
+    FedChart chart{sel, pv, plot, *model};
+    const auto rowOf = [&](int16_t raw) {
+        model->PV(0, 1) = raw;
+        return scale.pointRow(float(TextNumber(FormatParamValue(*model, strings, 0, 1, 128))));
+    };
+    const int low = rowOf(200);
+    const int high = rowOf(250);
+    const auto sent = [&](float row) { return std::abs(row - float(low)) < 0.5f || std::abs(row - float(high)) < 0.5f; };
+    ASSERT_NE(low, high);
+    ASSERT_FALSE(sent(float(rowOf(0))));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot = ChartPlot();
+        canvas.reset();
+        model->ChCommError(0, 1) = 0;
+        model->PV(0, 1) = 200;
+        plot.start();
+        feedPens(*model, strings, chart);
+        tick();
+        // The read fails, the refresh feeds the 0 held, two ticks fall in the error.
+        model->ChCommError(0, 1) = -1;
+        model->PV(0, 1) = 0;
+        feedPens(*model, strings, chart);
+        tick();
+        tick();
+        for (Step step : c.steps) {
+            switch (step) {
+            case Step::Recover:
+                model->PV(0, 1) = 250;
+                model->ChCommError(0, 1) = 0;
+                break;
+            case Step::Refresh:
+                feedPens(*model, strings, chart);
+                break;
+            case Step::Tick:
+                tick();
+                break;
+            }
+        }
+        EXPECT_EQ(canvas.points.size(), 2u) << "the first sample and one after the re-seed";
+        for (const auto& p : canvas.points)
+            EXPECT_TRUE(sent(float(p.y))) << "point in column " << p.x << " on row " << p.y;
+        for (const auto& l : canvas.lines) {
+            EXPECT_TRUE(sent(l.y1)) << "connector in column " << l.x1 << " from row " << l.y1;
+            EXPECT_TRUE(sent(l.y2)) << "connector in column " << l.x1 << " to row " << l.y2;
+        }
+        EXPECT_EQ(canvas.points.back().y, high);
+    }
 }
 
 TEST_F(ChartPlotTest, PlotEndsAtTheRightEdge)

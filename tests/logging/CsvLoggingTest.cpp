@@ -6,6 +6,7 @@
 #include "tests/support/SmallDisk.h"
 
 #include <QDir>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -518,80 +519,86 @@ TEST_F(CsvLoggingTest, FailedRowKeepsLoggingAndTriesOneCycleLater)
     EXPECT_EQ(view.plain.boxes().size(), 1);
 }
 
-struct CycleCase {
+struct ClockCase {
     const char* what;
     QDateTime start;
     int position;
-    int seconds; // run after the start
+    int before;      // seconds run from the start
+    QDateTime setTo; // where the clock is then set by hand (none when invalid)
+    int after;       // seconds run after that
     QStringList rows;
 };
 
-TEST_F(CsvLoggingTest, RowsFallAtTheCycleBoundaries)
+// Rows fall one cycle apart over days, months, years and the changes of
+// daylight saving, none lost or doubled. A clock set back by more than a
+// cycle re-arms the next row one cycle from the new time (a smaller step
+// keeps the old due time); a clock set forward past the due time, over
+// midnight too, finds the row due at once.
+TEST_F(CsvLoggingTest, RowsFollowTheClockAcrossDaysAndClockSteps)
 {
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid()) << "time zone data missing";
     const auto at = [](int y, int mo, int d, int h, int mi, int s) {
         return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
     };
-    const CycleCase cases[] = {
-        {"10 s", at(2026, 3, 2, 9, 0, 0), 0, 35,
+    // A wall time in Berlin with its offset from UTC in hours, 1 in winter
+    // and 2 in summer: the hour that the end of summer time repeats is told
+    // apart by its offset.
+    const auto inBerlin = [&](int mo, int d, int h, int mi, int s, int offset) {
+        return QDateTime(QDate(2026, mo, d), QTime(h, mi, s), QTimeZone(offset * 3600)).toTimeZone(berlin);
+    };
+    const QDateTime none;
+    const ClockCase cases[] = {
+        {"10 s", at(2026, 3, 2, 9, 0, 0), 0, 35, none, 0,
          {"2026/03/02 09:00:00", "2026/03/02 09:00:10", "2026/03/02 09:00:20", "2026/03/02 09:00:30"}},
-        {"60 s just before midnight and the new year", at(2026, 12, 31, 23, 59, 30), 4, 181,
+        {"60 s just before midnight and the new year", at(2026, 12, 31, 23, 59, 30), 4, 181, none, 0,
          {"2026/12/31 23:59:30", "2027/01/01 00:00:30", "2027/01/01 00:01:30", "2027/01/01 00:02:30"}},
-        {"30 s over the month's end", at(2026, 1, 31, 23, 59, 50), 3, 61,
+        {"30 s over the month's end", at(2026, 1, 31, 23, 59, 50), 3, 61, none, 0,
          {"2026/01/31 23:59:50", "2026/02/01 00:00:20", "2026/02/01 00:00:50"}},
-        {"10 s, due past midnight", at(2026, 6, 30, 23, 59, 55), 0, 21,
+        {"10 s, due past midnight", at(2026, 6, 30, 23, 59, 55), 0, 21, none, 0,
          {"2026/06/30 23:59:55", "2026/07/01 00:00:05", "2026/07/01 00:00:15"}},
-        {"1 h from 22:30", at(2026, 5, 5, 22, 30, 0), 11, 2 * 3600 + 5,
+        {"1 h from 22:30", at(2026, 5, 5, 22, 30, 0), 11, 2 * 3600 + 5, none, 0,
          {"2026/05/05 22:30:00", "2026/05/05 23:30:00", "2026/05/06 00:30:00"}},
-        {"15 s", at(2026, 5, 5, 12, 0, 7), 1, 31, {"2026/05/05 12:00:07", "2026/05/05 12:00:22", "2026/05/05 12:00:37"}},
-    };
-    tick({0});
-    for (const CycleCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString path = startDefaultAt(c.start, c.position);
-        EXPECT_EQ(path, DefaultLogFileName(program.folder(), c.start)) << "the file of the start, all along";
-        EXPECT_EQ(logging->LogCycleSec(), LogCycleTable[std::size_t(c.position)]);
-        run(c.seconds);
-        EXPECT_EQ(rowStamps(path), c.rows);
-        stop();
-    }
-    EXPECT_TRUE(view.plain.boxes().isEmpty());
-}
-
-struct SetBackCase {
-    const char* what;
-    QDateTime start;
-    int position;
-    int before; // seconds run before the clock is set
-    QDateTime setTo;
-    int after; // seconds run after
-    QStringList rows;
-};
-
-// A clock set back by more than a cycle (by hand, or at the end of daylight
-// saving) re-arms the next row one cycle from the new time; a smaller step
-// keeps the old due second.
-TEST_F(CsvLoggingTest, ClockSetBackReArmsTheNextRow)
-{
-    const auto at = [](int d, int h, int mi, int s) { return QDateTime(QDate(2026, 3, d), QTime(h, mi, s)); };
-    const SetBackCase cases[] = {
-        {"an hour back, 10 s", at(2, 10, 0, 0), 0, 15, at(2, 9, 0, 3), 25,
+        {"15 s", at(2026, 5, 5, 12, 0, 7), 1, 31, none, 0,
+         {"2026/05/05 12:00:07", "2026/05/05 12:00:22", "2026/05/05 12:00:37"}},
+        {"daylight saving begins, 10 s", inBerlin(3, 29, 1, 59, 35, 1), 0, 45, none, 0,
+         {"2026/03/29 01:59:35", "2026/03/29 01:59:45", "2026/03/29 01:59:55", "2026/03/29 03:00:05",
+          "2026/03/29 03:00:15"}},
+        {"daylight saving ends, 10 s", inBerlin(10, 25, 2, 59, 35, 2), 0, 45, none, 0,
+         {"2026/10/25 02:59:35", "2026/10/25 02:59:45", "2026/10/25 02:59:55", "2026/10/25 02:00:05",
+          "2026/10/25 02:00:15"}},
+        {"daylight saving ends, 1 h", inBerlin(10, 25, 2, 30, 0, 2), 11, 2 * 3600 + 5, none, 0,
+         {"2026/10/25 02:30:00", "2026/10/25 02:30:00", "2026/10/25 03:30:00"}},
+        {"an hour back, 10 s", at(2026, 3, 2, 10, 0, 0), 0, 15, at(2026, 3, 2, 9, 0, 3), 25,
          {"2026/03/02 10:00:00", "2026/03/02 10:00:10", "2026/03/02 09:00:13", "2026/03/02 09:00:23"}},
-        {"an hour back, 20 min", at(2, 11, 0, 0), 9, 60, at(2, 10, 1, 0), 2405,
+        {"an hour back, 20 min", at(2026, 3, 2, 11, 0, 0), 9, 60, at(2026, 3, 2, 10, 1, 0), 2405,
          {"2026/03/02 11:00:00", "2026/03/02 10:21:00", "2026/03/02 10:41:00"}},
-        {"back over midnight", at(2, 0, 0, 30), 0, 5, at(1, 23, 59, 0), 25,
+        {"back over midnight", at(2026, 3, 2, 0, 0, 30), 0, 5, at(2026, 3, 1, 23, 59, 0), 25,
          {"2026/03/02 00:00:30", "2026/03/01 23:59:10", "2026/03/01 23:59:20"}},
-        {"back to just before midnight", at(2, 12, 0, 0), 0, 5, at(1, 23, 59, 55), 21,
+        {"back to just before midnight", at(2026, 3, 2, 12, 0, 0), 0, 5, at(2026, 3, 1, 23, 59, 55), 21,
          {"2026/03/02 12:00:00", "2026/03/02 00:00:05", "2026/03/02 00:00:15"}},
-        {"less than a cycle back", at(2, 13, 0, 0), 4, 5, at(2, 12, 59, 35), 90,
+        {"less than a cycle back", at(2026, 3, 2, 13, 0, 0), 4, 5, at(2026, 3, 2, 12, 59, 35), 90,
          {"2026/03/02 13:00:00", "2026/03/02 13:01:00"}},
+        {"an hour forward, 10 s", at(2026, 3, 2, 14, 0, 0), 0, 15, at(2026, 3, 2, 15, 0, 15), 25,
+         {"2026/03/02 14:00:00", "2026/03/02 14:00:10", "2026/03/02 15:00:15", "2026/03/02 15:00:25",
+          "2026/03/02 15:00:35"}},
+        {"an hour forward over midnight", at(2026, 3, 2, 23, 40, 6), 0, 14, at(2026, 3, 3, 0, 40, 20), 25,
+         {"2026/03/02 23:40:06", "2026/03/02 23:40:16", "2026/03/03 00:40:20", "2026/03/03 00:40:30",
+          "2026/03/03 00:40:40"}},
+        {"less than a cycle forward over midnight", at(2026, 3, 2, 23, 59, 30), 4, 10,
+         at(2026, 3, 3, 0, 0, 30), 65, {"2026/03/02 23:59:30", "2026/03/03 00:00:30", "2026/03/03 00:01:30"}},
     };
     tick({0});
-    for (const SetBackCase& c : cases) {
+    for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = startDefaultAt(c.start, c.position); // one file per case
+        EXPECT_EQ(logging->LogCycleSec(), LogCycleTable[std::size_t(c.position)]);
         run(c.before);
-        clock.set(c.setTo);
-        run(c.after);
+        if (c.setTo.isValid()) {
+            clock.set(c.setTo);
+            run(c.after);
+        }
+        EXPECT_EQ(path, DefaultLogFileName(program.folder(), c.start)) << "the file of the start, all along";
         EXPECT_EQ(rowStamps(path), c.rows);
         stop();
     }
