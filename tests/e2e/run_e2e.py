@@ -235,33 +235,70 @@ def history_header_ok(folder):
     return False
 
 
-def outer(args):
+def missing_x_tools():
+    """The first X tool that is not installed, or None."""
     for tool in ("xvfb-run", "xdotool", "xauth"):
         if shutil.which(tool) is None:
-            log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
-            return SKIP
+            return tool
+    return None
+
+
+def program_folder(args, work):
+    """A program folder and a settings folder of the run's own: the program,
+    the serial library beside it (where the program looks for it) and the
+    shipped data files. Returns (folder, program, config_home)."""
+    folder = os.path.join(work, "program")
+    config_home = os.path.join(work, "config")
+    os.makedirs(folder)
+    os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
+    program = os.path.join(folder, os.path.basename(args.program))
+    shutil.copy2(args.program, program)
+    shutil.copy2(args.library, folder)
+    for name in os.listdir(args.data_dir):
+        if name.endswith(".dat") or name.endswith(".DAT"):
+            shutil.copy2(os.path.join(args.data_dir, name), folder)
+    return folder, program, config_home
+
+
+def write_settings(config_home, text):
+    with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:
+        f.write(text)
+
+
+def run_under_x(program, config_home, work, done_file, run_seconds):
+    """Runs the inner part under a virtual X server until done_file appears
+    or the time runs out; returns its exit code."""
+    inner_cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+                 sys.executable, os.path.abspath(__file__), "--inner",
+                 "--program", program, "--config-home", config_home,
+                 "--program-log", os.path.join(work, "program.log"),
+                 "--done-file", done_file, "--run-seconds", str(run_seconds)]
+    # Its own session, so that the X server, the inner part and the
+    # program can be ended together whatever happens here.
+    run = subprocess.Popen(inner_cmd, start_new_session=True)
+    try:
+        return run.wait(timeout=run_seconds + 90)
+    except subprocess.TimeoutExpired:
+        log("the run under the X server did not end in time")
+        return 1
+    finally:
+        end_group(run)
+
+
+def outer(args):
+    tool = missing_x_tools()
+    if tool:
+        log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
+        return SKIP
 
     work = tempfile.mkdtemp(prefix="korvel-e2e-")
     sim = None
     keep = False
     try:
-        folder = os.path.join(work, "program")
-        config_home = os.path.join(work, "config")
-        os.makedirs(folder)
-        os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
-        program = os.path.join(folder, os.path.basename(args.program))
-        shutil.copy2(args.program, program)
-        # The program finds the serial library beside itself.
-        shutil.copy2(args.library, folder)
-        for name in os.listdir(args.data_dir):
-            if name.endswith(".dat") or name.endswith(".DAT"):
-                shutil.copy2(os.path.join(args.data_dir, name), folder)
-
+        folder, program, config_home = program_folder(args, work)
         sim, device = start_sim(args.sim, SCENARIO, work, args.run_seconds + 120)
         sim_log = SimLog(sim, os.path.join(work, "simunits.log"))
-
-        with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:
-            f.write(SETTINGS.format(device=device))
+        write_settings(config_home, SETTINGS.format(device=device))
 
         done_file = os.path.join(work, "done")
         watcher_stop = threading.Event()
@@ -276,21 +313,9 @@ def outer(args):
         watcher = threading.Thread(target=watch, daemon=True)
         watcher.start()
 
-        inner_cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-                     sys.executable, os.path.abspath(__file__), "--inner",
-                     "--program", program, "--config-home", config_home,
-                     "--program-log", os.path.join(work, "program.log"),
-                     "--done-file", done_file, "--run-seconds", str(args.run_seconds)]
-        # Its own session, so that the X server, the inner part and the
-        # program can be ended together whatever happens here.
-        run = subprocess.Popen(inner_cmd, start_new_session=True)
         try:
-            rc = run.wait(timeout=args.run_seconds + 90)
-        except subprocess.TimeoutExpired:
-            rc = 1
-            log("the run under the X server did not end in time")
+            rc = run_under_x(program, config_home, work, done_file, args.run_seconds)
         finally:
-            end_group(run)
             watcher_stop.set()
 
         lines = sim_log.snapshot()

@@ -17,7 +17,6 @@ import argparse
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import threading
@@ -135,26 +134,16 @@ def stop_now_and_then(program, sim_start, stopped, halt):
 
 
 def outer(args):
-    for tool in ("xvfb-run", "xdotool", "xauth"):
-        if shutil.which(tool) is None:
-            base.log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
-            return base.SKIP
+    tool = base.missing_x_tools()
+    if tool:
+        base.log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
+        return base.SKIP
 
     work = tempfile.mkdtemp(prefix="korvel-e2e-late-")
     sim = None
     keep = False
     try:
-        folder = os.path.join(work, "program")
-        config_home = os.path.join(work, "config")
-        os.makedirs(folder)
-        os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
-        program = os.path.join(folder, os.path.basename(args.program))
-        shutil.copy2(args.program, program)
-        # The program finds the serial library beside itself.
-        shutil.copy2(args.library, folder)
-        for name in os.listdir(args.data_dir):
-            if name.endswith(".dat") or name.endswith(".DAT"):
-                shutil.copy2(os.path.join(args.data_dir, name), folder)
+        folder, program, config_home = base.program_folder(args, work)
         log_file = os.path.join(folder, "plant.csv")
 
         sim, device = base.start_sim(args.sim, scenario(), work, args.run_seconds + 120, log_requests=False)
@@ -162,8 +151,7 @@ def outer(args):
         now = time.localtime()
         start_sec = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
         threading.Thread(target=lambda: [None for _ in sim.stdout], daemon=True).start()
-        with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:
-            f.write(settings(device, log_file))
+        base.write_settings(config_home, settings(device, log_file))
 
         done_file = os.path.join(work, "done")
         halt = threading.Event()
@@ -183,20 +171,10 @@ def outer(args):
                 time.sleep(0.5)
 
         threading.Thread(target=watch, daemon=True).start()
-        inner_cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-                     sys.executable, base.__file__, "--inner",
-                     "--program", program, "--config-home", config_home,
-                     "--program-log", os.path.join(work, "program.log"),
-                     "--done-file", done_file, "--run-seconds", str(args.run_seconds)]
-        run = subprocess.Popen(inner_cmd, start_new_session=True)
         try:
-            rc = run.wait(timeout=args.run_seconds + 90)
-        except subprocess.TimeoutExpired:
-            rc = 1
-            base.log("the run under the X server did not end in time")
+            rc = base.run_under_x(program, config_home, work, done_file, args.run_seconds)
         finally:
             halt.set()
-            base.end_group(run)
 
         rows = settled_rows(log_file, start_sec) if os.path.exists(log_file) else []
         problems = row_problems(rows)

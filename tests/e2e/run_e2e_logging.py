@@ -15,7 +15,6 @@ import argparse
 import csv
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
@@ -127,26 +126,16 @@ def enough(classes):
 
 
 def outer(args):
-    for tool in ("xvfb-run", "xdotool", "xauth"):
-        if shutil.which(tool) is None:
-            base.log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
-            return base.SKIP
+    tool = base.missing_x_tools()
+    if tool:
+        base.log(f"{tool} is not installed (scripts/install-deps installs it): skipped")
+        return base.SKIP
 
     work = tempfile.mkdtemp(prefix="korvel-e2e-log-")
     sim = None
     keep = False
     try:
-        folder = os.path.join(work, "program")
-        config_home = os.path.join(work, "config")
-        os.makedirs(folder)
-        os.makedirs(os.path.join(config_home, "KORVEL MORWENT"))
-        program = os.path.join(folder, os.path.basename(args.program))
-        shutil.copy2(args.program, program)
-        # The program finds the serial library beside itself.
-        shutil.copy2(args.library, folder)
-        for name in os.listdir(args.data_dir):
-            if name.endswith(".dat") or name.endswith(".DAT"):
-                shutil.copy2(os.path.join(args.data_dir, name), folder)
+        folder, program, config_home = base.program_folder(args, work)
         log_file = os.path.join(folder, "plant.csv")
         with open(log_file, "wb") as f:
             f.write(OLD_ROW)
@@ -157,8 +146,7 @@ def outer(args):
         start_sec = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
         threading.Thread(target=lambda: [None for _ in sim.stdout], daemon=True).start()
 
-        with open(os.path.join(config_home, "KORVEL MORWENT", "TQV-VKD01M_R103.ini"), "w") as f:
-            f.write(settings(device, log_file))
+        base.write_settings(config_home, settings(device, log_file))
 
         done_file = os.path.join(work, "done")
         watcher_stop = threading.Event()
@@ -177,19 +165,9 @@ def outer(args):
         watcher = threading.Thread(target=watch, daemon=True)
         watcher.start()
 
-        inner_cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-                     sys.executable, base.__file__, "--inner",
-                     "--program", program, "--config-home", config_home,
-                     "--program-log", os.path.join(work, "program.log"),
-                     "--done-file", done_file, "--run-seconds", str(args.run_seconds)]
-        run = subprocess.Popen(inner_cmd, start_new_session=True)
         try:
-            rc = run.wait(timeout=args.run_seconds + 90)
-        except subprocess.TimeoutExpired:
-            rc = 1
-            base.log("the run under the X server did not end in time")
+            rc = base.run_under_x(program, config_home, work, done_file, args.run_seconds)
         finally:
-            base.end_group(run)
             watcher_stop.set()
 
         problems, classes = check(log_file, start_sec) if os.path.exists(log_file) else (["no log file"], [])
