@@ -92,4 +92,14 @@ std::string stdRequest(const std::string& body)
     return "\x02" + body + sum2(body) + "\x03";
 }
 
+std::string bcc(const std::string& text)
+{
+    unsigned x = 0;
+    for (unsigned char c : text)
+        x ^= c;
+    char out[3];
+    std::snprintf(out, sizeof out, "%02X", x);
+    return out;
+}
+
 } // namespace korveltest

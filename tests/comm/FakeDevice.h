@@ -48,6 +48,8 @@ std::string sum2(const std::string& body);
 std::string stdReply(char head, const std::string& body);
 // STX, the body, its sum, ETX.
 std::string stdRequest(const std::string& body);
+// MEWTOCOL-COM check code: the exclusive OR of all bytes, two hex digits.
+std::string bcc(const std::string& text);
 
 constexpr char ACK = 6;
 constexpr char NAK = 21;

@@ -38,16 +38,6 @@ std::string lrc(const std::string& hexBody)
     return out;
 }
 
-std::string bcc(const std::string& text)
-{
-    unsigned x = 0;
-    for (unsigned char c : text)
-        x ^= c;
-    char out[3];
-    std::snprintf(out, sizeof out, "%02X", x);
-    return out;
-}
-
 uint16_t crc16(const std::string& bytes)
 {
     uint16_t crc = 0xFFFF;

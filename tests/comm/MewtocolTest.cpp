@@ -8,16 +8,6 @@ using namespace korveltest;
 
 namespace {
 
-std::string bcc(const std::string& text)
-{
-    unsigned x = 0;
-    for (unsigned char c : text)
-        x ^= c;
-    char out[3];
-    std::snprintf(out, sizeof out, "%02X", x);
-    return out;
-}
-
 std::string mewReply(const std::string& body)
 {
     return body + bcc(body) + "\r";

@@ -235,6 +235,17 @@ def history_header_ok(folder):
     return False
 
 
+def outer_arguments(default_seconds):
+    """The arguments of a run that prepares its own program folder."""
+    p = argparse.ArgumentParser()
+    p.add_argument("--program", required=True)
+    p.add_argument("--library", required=True)
+    p.add_argument("--sim", required=True)
+    p.add_argument("--data-dir", required=True)
+    p.add_argument("--run-seconds", type=int, default=default_seconds)
+    return p.parse_args()
+
+
 def missing_x_tools():
     """The first X tool that is not installed, or None."""
     for tool in ("xvfb-run", "xdotool", "xauth"):

@@ -13,7 +13,6 @@ the alarm history must hold no NAK line (the units NAK no read) and no more
 communication-error lines than exchanges the faults and stops could cost.
 Exit 77 when the X tools are missing.
 """
-import argparse
 import os
 import shutil
 import signal
@@ -210,13 +209,7 @@ def outer(args):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--program", required=True)
-    p.add_argument("--library", required=True)
-    p.add_argument("--sim", required=True)
-    p.add_argument("--data-dir", required=True)
-    p.add_argument("--run-seconds", type=int, default=120)
-    return outer(p.parse_args())
+    return outer(base.outer_arguments(120))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ header rows, and hold rows every cycle whose values are those the units held
 when the row was written (the never-measured channel empty). Exit 77 when the
 X tools are missing.
 """
-import argparse
 import csv
 import os
 import shutil
@@ -191,13 +190,7 @@ def outer(args):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--program", required=True)
-    p.add_argument("--library", required=True)
-    p.add_argument("--sim", required=True)
-    p.add_argument("--data-dir", required=True)
-    p.add_argument("--run-seconds", type=int, default=90)
-    return outer(p.parse_args())
+    return outer(base.outer_arguments(90))
 
 
 if __name__ == "__main__":
