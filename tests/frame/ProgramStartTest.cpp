@@ -313,47 +313,42 @@ TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
     }
 }
 
-// A settings file with a line that QSettings cannot read is kept, and the
-// box says why.
-TEST_F(ProgramSettingsTest, AFileThatCannotBeReadInFullIsSaid)
+// A settings file with a line that QSettings cannot read is kept; a setting
+// that the file cannot keep in a form that reads back (here a new section
+// behind a byte order mark, which QSettings refuses) is dropped. The box says
+// which.
+TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
 {
-    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
-    QFile file(program.settingsFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n");
-    file.close();
-    IniSettingsStore settings;
-    const StringTable strings{Language::English};
-    FixedClock clock;
-    EndAtOnce endAtOnce;
-    MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
-    settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
-    const QList<QMessageBox*> boxes = OpenMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text(), QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
-                                               "The previous file cannot be read in full, so it is not written over."));
-}
-
-// A setting that the settings file cannot keep in a form that reads back
-// (here a new section behind a byte order mark, which QSettings refuses) is
-// dropped, and the box says that such settings were not saved.
-TEST_F(ProgramSettingsTest, ASettingThatCannotBeKeptIsSaid)
-{
-    QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
-    QFile file(program.settingsFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xef\xbb\xbfNote=\"open");
-    file.close();
-    IniSettingsStore settings;
-    const StringTable strings{Language::English};
-    FixedClock clock;
-    EndAtOnce endAtOnce;
-    MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
-    settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
-    const QList<QMessageBox*> boxes = OpenMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text(),
-              QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved."));
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString message;
+    } cases[] = {
+        {"a line that is no setting", "[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n",
+         QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
+                        "The previous file cannot be read in full, so it is not written over.")},
+        {"a setting that cannot read back", "\xef\xbb\xbfNote=\"open",
+         QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
+        QFile file(program.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        IniSettingsStore settings;
+        const StringTable strings{Language::English};
+        FixedClock clock;
+        EndAtOnce endAtOnce;
+        MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
+        settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+        const QList<QMessageBox*> boxes = OpenMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0]->text(), c.message);
+        for (QMessageBox* box : boxes)
+            box->close();
+    }
 }
 
 } // namespace
