@@ -66,10 +66,7 @@ void SetValueTransfer::save(const QString& path, const QList<ChannelRecord>& rec
     const WriteResult written = file_.save(path, records);
     if (written.ok())
         return;
-    // A folder or a FIFO chosen as the file is said to be one.
-    const QString cause = NotAFileCause(ctx_.strings, written.status);
-    const QString text = ctx_.strings.text(921_sid);
-    ctx_.view.messageBox(cause.isEmpty() ? text : text + u'\n' + cause);
+    ctx_.view.messageBox(WithWriteFailureCause(ctx_.strings, ctx_.strings.text(921_sid), written.status));
 }
 
 std::optional<QList<ChannelRecord>> SetValueTransfer::read(const QString& path)

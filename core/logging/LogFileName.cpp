@@ -1,5 +1,7 @@
 #include "core/logging/LogFileName.h"
 
+#include "core/text/WriteFailureText.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -86,7 +88,7 @@ QString RefusedLogNameText(const Strings& strings, const QString& name, LogNameF
     case LogNameFault::None:
         break;
     }
-    return strings.text(950_sid) + u' ' + name + u'\n' + strings.text(why);
+    return WithCause(strings.text(950_sid) + u' ' + name, strings.text(why));
 }
 
 } // namespace korvel

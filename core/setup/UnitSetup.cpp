@@ -34,9 +34,8 @@ UnitSetup::UnitSetup(DataModel& model, SettingsStore& settings, const Strings& s
 
 QString UnitSetup::unreadableText(const QString& fileName, FileStatus status) const
 {
-    const QString cause = NotAFileCause(strings_, status);
-    return strings_.text(684_sid) + fileName + strings_.text(956_sid) + u'\n'
-           + (cause.isEmpty() ? QString() : cause + u'\n') + strings_.text(683_sid);
+    return WithCause(strings_.text(684_sid) + fileName + strings_.text(956_sid), NotAFileCause(strings_, status))
+           + u'\n' + strings_.text(683_sid);
 }
 
 bool UnitSetup::loadModelList()

@@ -2,6 +2,11 @@
 
 namespace korvel {
 
+QString WithCause(const QString& message, const QString& cause)
+{
+    return cause.isEmpty() ? message : message + u'\n' + cause;
+}
+
 QString WriteFailureCause(const Strings& strings, FileStatus status)
 {
     switch (status) {
@@ -37,13 +42,13 @@ QString WithWriteFailureCause(const Strings& strings, const QString& message, Fi
     // A whole file is made new, so nothing found can only be its folder.
     const QString cause =
         status == FileStatus::NotFound ? strings.text(960_sid) : WriteFailureCause(strings, status);
-    return cause.isEmpty() ? message : message + u'\n' + cause;
+    return WithCause(message, cause);
 }
 
 QString RecordWriteFailureText(const Strings& strings, int whenKnown, int whenUnknown, FileStatus status)
 {
     const QString cause = WriteFailureCause(strings, status);
-    return cause.isEmpty() ? strings.text(whenUnknown) : strings.text(whenKnown) + u'\n' + cause;
+    return cause.isEmpty() ? strings.text(whenUnknown) : WithCause(strings.text(whenKnown), cause);
 }
 
 } // namespace korvel

@@ -11,6 +11,9 @@
 
 namespace korvel {
 
+// The message, and the cause on a line of its own when there is one.
+QString WithCause(const QString& message, const QString& cause);
+
 // The cause in the running language; an empty text when it is not known.
 QString WriteFailureCause(const Strings& strings, FileStatus status);
 

@@ -11,6 +11,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/OpenMessageBoxes.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/StandInXdgOpen.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QAction>
@@ -179,11 +180,7 @@ TEST_F(ProgramStartTest, HelpOnADesktopWithoutABrowserSaysSoAndNamesThePage)
         SCOPED_TRACE(d.desktop);
         QTemporaryDir bin;
         if (d.launcher) {
-            QFile script(bin.filePath("xdg-open"));
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(QByteArray("#!/bin/sh\n") + d.launcher + "\n");
-            script.close();
-            ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            ASSERT_TRUE(WriteStandInXdgOpen(bin.path(), d.launcher));
         }
         // The stand-in's folder alone on the search path: no browser either.
         qputenv("PATH", QFile::encodeName(bin.path()));

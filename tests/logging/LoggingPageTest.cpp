@@ -1,5 +1,6 @@
-// Page 4 of the main window: its boxes and buttons reach the logging, and
-// what the logging does shows on the page, the status bar and the timers.
+// The logging page of the main window: its boxes and buttons reach the
+// logging, and what the logging does shows on the page, the status bar and
+// the timers.
 #include "core/DataModel.h"
 #include "core/poll/PollState.h"
 #include "core/text/StringTable.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
@@ -61,8 +63,18 @@ protected:
         page = window->loggingPage();
         for (int u = 7; u < UnitCount; ++u)
             page->Chk_VKD[std::size_t(u)]->hide();
-        window->SSTab1()->setCurrentIndex(4); // the logging page, in its scroll area
+        showLoggingPage();
         window->show();
+    }
+
+    // The tab that holds the logging page, in its scroll area.
+    void showLoggingPage()
+    {
+        QTabWidget* tabs = window->SSTab1();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(page))
+                tabs->setCurrentIndex(i);
+        ASSERT_TRUE(tabs->currentWidget()->isAncestorOf(page));
     }
 
     std::unique_ptr<StringTable> strings;

@@ -4,6 +4,7 @@
 #include "core/program/LauncherFileOpener.h"
 #include "core/text/StringTable.h"
 #include "tests/support/RecordingView.h"
+#include "tests/support/StandInXdgOpen.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -19,21 +20,6 @@ namespace {
 
 using Outcome = FileOpener::Outcome;
 
-TEST(LauncherFileOpener, WhatTheLaunchersEndMeans)
-{
-    const struct {
-        bool exited;
-        int exitCode;
-        Outcome outcome;
-    } cases[] = {
-        {true, 0, Outcome::Opened},     {true, 2, Outcome::FileMissing}, {true, 3, Outcome::NoProgram},
-        {true, 4, Outcome::NoProgram},  {true, 1, Outcome::NoProgram},   {false, 0, Outcome::NoProgram},
-        {false, 9, Outcome::NoProgram},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(LauncherFileOpener::outcomeOf(c.exited, c.exitCode), c.outcome) << c.exited << " " << c.exitCode;
-}
-
 // A folder first on PATH that holds a stand-in "xdg-open" of the test's
 // making, which notes the file it was given.
 class StandInLauncher : public ::testing::Test {
@@ -47,11 +33,7 @@ protected:
 
     void writeLauncher(const QByteArray& body)
     {
-        QFile script(folder.filePath("xdg-open"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\n" + body + "\n");
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(WriteStandInXdgOpen(folder.path(), "printf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\n" + body));
     }
     QString given() const
     {
@@ -80,6 +62,9 @@ protected:
     QTemporaryDir folder;
 };
 
+// The launcher's exit status: 0 opened, 2 the file is missing; 1 (misused),
+// 3 (no program or tool found), 4 (the program failed) and an end by a
+// signal all mean that no program took the file.
 TEST_F(StandInLauncher, ItsExitStatusIsTheAnswer)
 {
     const struct {
@@ -87,10 +72,12 @@ TEST_F(StandInLauncher, ItsExitStatusIsTheAnswer)
         Outcome outcome;
     } cases[] = {
         {"exit 0", Outcome::Opened},
+        {"exit 1", Outcome::NoProgram},
+        {"exit 2", Outcome::FileMissing},
         {"echo 'xdg-open: no method available' >&2; exit 3", Outcome::NoProgram},
         {"exit 4", Outcome::NoProgram},
-        {"exit 2", Outcome::FileMissing},
         {"kill -SEGV $$", Outcome::NoProgram},
+        {"kill -KILL $$", Outcome::NoProgram},
     };
     const QString page = folder.filePath("page with blanks.html");
     for (const auto& c : cases) {
@@ -103,6 +90,7 @@ TEST_F(StandInLauncher, ItsExitStatusIsTheAnswer)
     }
 }
 
+// A launcher that cannot be started at all.
 TEST_F(StandInLauncher, NoLauncherAtAllMeansNoProgram)
 {
     LauncherFileOpener opener(QStringLiteral("korvel-no-such-launcher"));

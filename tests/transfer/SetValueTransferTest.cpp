@@ -231,13 +231,13 @@ TEST_F(SetValueTransferTest, SaveQuestionsAndAutoTuning)
     EXPECT_EQ(boxTexts(), QStringList{text(506)});
 }
 
-TEST_F(SetValueTransferTest, FailedSaveShowsItsMessage)
+TEST_F(SetValueTransferTest, SaveIntoAMissingFolderSaysTheFolderIsMissing)
 {
     configure({{0, 0, 1, 1}});
     startMonitor();
     useFile(folder + "/no such folder/x.dat");
     transfer.saveChannel(0, 1, files);
-    EXPECT_EQ(boxTexts(), QStringList{text(921)});
+    EXPECT_EQ(boxTexts(), QStringList{text(921) + "\n" + text(960)});
 }
 
 // A folder or a FIFO chosen as the file is not replaced, and the message says
@@ -268,38 +268,51 @@ TEST_F(SetValueTransferTest, SaveOverAFolderOrFifoSaysWhatItIs)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no temporary left";
 }
 
-// A full disk: the message, and the file saved before stays as it was, for a
-// channel's file and a unit's alike.
-TEST_F(SetValueTransferTest, SaveOnAFullDiskKeepsThePreviousFile)
+// A full disk, or one that takes no writes: the message names the cause, and
+// the file saved before stays as it was, for a channel's file and a unit's
+// alike.
+TEST_F(SetValueTransferTest, SaveOnAFullOrReadOnlyDiskNamesTheCauseAndKeepsThePreviousFile)
 {
-    SmallDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << disk.why();
+    const struct {
+        const char* name;
+        bool (*make)(SmallDisk&);
+        int cause;
+    } disks[] = {
+        {"full", [](SmallDisk& d) { return d.fill(); }, 941},
+        {"read-only", [](SmallDisk& d) { return d.makeReadOnly(); }, 942},
+    };
     configure({{0, 0, 2, 2}});
     startMonitor();
-    const QString path = disk.filePath(QStringLiteral("set.dat"));
-    const std::function<void()> saves[] = {
-        [&] { transfer.saveChannel(0, 1, files); },
-        [&] { transfer.saveUnit(0, files); },
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } saves[] = {
+        {"channel", [&] { transfer.saveChannel(0, 1, files); }},
+        {"unit", [&] { transfer.saveUnit(0, files); }},
     };
-    for (const auto& save : saves) {
-        QFile::remove(path);
-        disk.freeSpace();
-        stage(0, 1, 10);
-        stage(0, 2, 10);
-        useFile(path);
-        save();
-        const QByteArray before = bytes(path);
-        ASSERT_FALSE(before.isEmpty());
-        ASSERT_TRUE(disk.fill());
-        stage(0, 1, 20);
-        stage(0, 2, 20);
-        view.plain.clear();
-        useFile(path);
-        save(); // over the file saved before: Yes
-        EXPECT_EQ(boxTexts(), QStringList({text(507), text(921)}));
-        EXPECT_EQ(bytes(path), before);
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
+    for (const auto& d : disks) {
+        for (const auto& s : saves) {
+            SCOPED_TRACE(std::string(d.name) + " disk, " + s.name + " file");
+            SmallDisk disk;
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const QString path = disk.filePath(QStringLiteral("set.dat"));
+            stage(0, 1, 10);
+            stage(0, 2, 10);
+            useFile(path);
+            s.save();
+            const QByteArray before = bytes(path);
+            ASSERT_FALSE(before.isEmpty());
+            ASSERT_TRUE(d.make(disk));
+            stage(0, 1, 20);
+            stage(0, 2, 20);
+            view.plain.clear();
+            useFile(path);
+            s.save(); // over the file saved before: Yes
+            EXPECT_EQ(boxTexts(), QStringList({text(507), text(921) + "\n" + text(d.cause)}));
+            EXPECT_EQ(bytes(path), before);
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"set.dat"}) << "no temporary left";
+        }
     }
 }
 
