@@ -8,6 +8,8 @@
 //   background colour, not the black of a window nobody has drawn;
 // - every progress step is painted: the bar's filled part grows each step;
 // - a click and a timer that fall due during the read wait until it is over.
+// With --never-mapped the manager never maps the splash: the start must not
+// wait for it beyond its bound, and the read runs through.
 // Prints what it saw; exit 0 when all holds, 1 when not, 77 without xdotool.
 #include "core/text/StringTable.h"
 #include "core/ui/OpuningDisp.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -33,6 +36,7 @@ namespace {
 constexpr int Steps = 8;
 constexpr int StepMs = 100;
 constexpr int MapDelayMs = 300;
+constexpr int NeverMs = 24 * 3600 * 1000;
 
 QImage grab(const QRect& global)
 {
@@ -98,14 +102,23 @@ int main(int argc, char** argv)
     }
 
     const StringTable strings(Language::English);
+    const bool neverMapped = app.arguments().contains(QStringLiteral("--never-mapped"));
     // The desktop maps the splash a while after it is shown.
-    const SlowWindowManager manager{std::chrono::milliseconds(MapDelayMs)};
+    const SlowWindowManager manager{std::chrono::milliseconds(neverMapped ? NeverMs : MapDelayMs)};
     if (!manager.running()) {
         std::puts("the stand-in window manager could not start");
         return 1;
     }
     OpuningDisp splash(strings);
     splash.showNow();
+    if (neverMapped) {
+        splash.setProgressMaximum(Steps + 1);
+        for (int step = 1; step <= Steps; ++step)
+            splash.setProgressValue(step);
+        const bool ok = !splash.windowHandle()->isExposed() && splash.progressBar()->value() == Steps;
+        std::printf("never mapped: the start went on, the read ran through: %s\n", ok ? "ok" : "FAILED");
+        return ok ? 0 : 1;
+    }
     const QRect area = globalRect(splash);
     const QRect barArea = globalRect(*splash.progressBar());
     const double painted = shareOf(grab(area), splash.palette().color(QPalette::Window));

@@ -5,7 +5,8 @@ When the first expose of a window comes late (a freshly started server, a
 busy desktop), a splash that does not wait for it stays black through the
 whole start-up read. Each start runs the probe (OpuningDispPaintProbe, whose
 stand-in window manager maps the splash late every time) on a new Xvfb that
-chose its own free display (-displayfd); the test fails when any start fails. Exit 77 (skipped) without Xvfb or xdotool.
+chose its own free display (-displayfd); the test fails when any start fails.
+Other arguments go to the probe. Exit 77 (skipped) without Xvfb or xdotool.
 """
 import argparse
 import os
@@ -45,7 +46,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--starts", type=int, default=15)
     parser.add_argument("--size", default="800x600x24")
-    args = parser.parse_args()
+    args, probe_args = parser.parse_known_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print(f"{tool} is not installed: skipped")
@@ -57,7 +58,7 @@ def main():
         try:
             env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb")
             env.pop("XAUTHORITY", None)
-            run = subprocess.run([args.probe], env=env, capture_output=True, text=True,
+            run = subprocess.run([args.probe, *probe_args], env=env, capture_output=True, text=True,
                                  timeout=60)
         finally:
             stop_server(server)
