@@ -2,13 +2,33 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace korvel {
+
+namespace {
+
+// While the start holds the window thread, only the window system's exposes
+// and the repaints run: the user's input and the timers wait until it is over.
+constexpr QEventLoop::ProcessEventsFlags PaintOnly =
+    QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+    QEventLoop::X11ExcludeTimers;
+
+// A display that never exposes the window must not hold the start.
+constexpr int ExposeWaitMs = 2000;
+constexpr int ExposePollMs = 5;
+// What one progress step may spend on painting.
+constexpr int PaintStepMs = 50;
+
+} // namespace
 
 OpuningDisp::OpuningDisp(const Strings& strings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -59,20 +79,41 @@ void OpuningDisp::showNow()
     }
     show();
     raise();
-    QApplication::processEvents();
+    waitUntilExposed();
     repaint();
+}
+
+void OpuningDisp::waitUntilExposed()
+{
+    // The first expose comes some round trips after show(), and a window not
+    // yet exposed is not painted at all.
+    const QWindow* window = windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(PaintOnly);
+        if (!window || window->isExposed() || waited.elapsed() >= ExposeWaitMs)
+            return;
+        QThread::msleep(ExposePollMs);
+    }
+}
+
+void OpuningDisp::paintPending()
+{
+    QCoreApplication::processEvents(PaintOnly, PaintStepMs);
+    progressBar1_->repaint();
 }
 
 void OpuningDisp::setProgressMaximum(int max)
 {
     progressBar1_->setMaximum(max);
-    progressBar1_->repaint();
+    paintPending();
 }
 
 void OpuningDisp::setProgressValue(int value)
 {
     progressBar1_->setValue(value);
-    progressBar1_->repaint();
+    paintPending();
 }
 
 void OpuningDisp::closeEvent(QCloseEvent* event)

@@ -17,11 +17,13 @@ class OpuningDisp : public QWidget {
 public:
     explicit OpuningDisp(const Strings& strings, QWidget* parent = nullptr);
 
-    // Shows it centred on the screen and paints it at once: the start goes on
-    // blocking the window thread.
+    // Shows it centred on the screen and paints it at once, waiting a bounded
+    // time for the window system to expose it: the start goes on blocking the
+    // window thread.
     void showNow();
 
-    // ProgressBar1; each change is painted at once for the same reason.
+    // ProgressBar1; each change is painted at once for the same reason, with
+    // any expose that came in the meantime.
     void setProgressMaximum(int max);
     void setProgressValue(int value);
     QProgressBar* progressBar() const { return progressBar1_; }
@@ -31,6 +33,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void waitUntilExposed();
+    // Exposes and repaints, never the user's input nor the timers.
+    void paintPending();
+
     QLabel* label1_;
     QLabel* label2_;
     QLabel* label3_;
