@@ -57,6 +57,21 @@ void appendBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The file holds the bytes alone.
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    appendBytes(path, bytes);
+}
+
+// The failures that a store reports, in their order.
+struct ReportedFailures : QList<FileStatus> {
+    explicit ReportedFailures(IniSettingsStore& store)
+    {
+        store.setWriteFailureHandler([this](FileStatus status) { append(status); });
+    }
+};
+
 // A value with its type, for a failure's message.
 std::string described(const QVariant& value)
 {
@@ -268,8 +283,7 @@ TEST_F(IniSettingsStoreTest, TwoProgramsWritingAtOnceKeepEachOthersKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, "[Mine]\nKept=1\n");
+        replaceFile(path, "[Mine]\nKept=1\n");
         int start[2];
         ASSERT_EQ(::pipe(start), 0);
         pid_t children[2];
@@ -361,8 +375,7 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
         if (c.key) {
             EXPECT_EQ(store.get(Section, c.key, QString()).toStdString(), c.text);
         }
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
         EXPECT_TRUE(reported.isEmpty());
 
@@ -410,12 +423,10 @@ TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = program.settingsFile();
-        QFile::remove(path);
-        appendBytes(path, c.file);
+        replaceFile(path, c.file);
         const QSettingsView was(path);
         IniSettingsStore store;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Note"), c.value);
         store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
         EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
@@ -438,8 +449,7 @@ TEST_F(IniSettingsStoreTest, AChangeThatCannotReadBackIsSaidOnceAndDropped)
     const QString path = program.settingsFile();
     appendBytes(path, "Theme=light\n");
     IniSettingsStore store;
-    QList<FileStatus> reported;
-    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    ReportedFailures reported(store);
     {
         const SettingsBurst burst(store);
         store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
@@ -473,11 +483,9 @@ TEST_F(IniSettingsStoreTest, KeysWithSlashesByHandLetTheFoldedKeyReadBack)
     const QString path = program.settingsFile();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, c.file);
+        replaceFile(path, c.file);
         IniSettingsStore store;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Alm3color"), QStringLiteral("65280"));
         EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
         EXPECT_EQ(IniSettingsStore().get(Section, QStringLiteral("Alm3color"), QString()), "65280");
@@ -493,8 +501,7 @@ TEST_F(IniSettingsStoreTest, AFileReplacedAtTheSameSizeAndTimeIsReadAsItIsNow)
     const QString path = program.settingsFile();
     appendBytes(path, "[TQV-VKD01M_R103]\nPort=1\n");
     IniSettingsStore store;
-    QList<FileStatus> reported;
-    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    ReportedFailures reported(store);
     ASSERT_EQ(store.get(Section, QStringLiteral("Port"), QString()), "1");
 
     const QDateTime time = QFileInfo(path).lastModified();
@@ -534,8 +541,7 @@ TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, "[TQV-VKD01M_R103]\nPort=1\n");
+        replaceFile(path, "[TQV-VKD01M_R103]\nPort=1\n");
         ASSERT_EQ(c.make(), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -543,8 +549,7 @@ TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
             ::alarm(30);
             int failed = 0;
             IniSettingsStore store(path);
-            QList<FileStatus> reported;
-            store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+            ReportedFailures reported(store);
             store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
             store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
             failed |= reported == QList<FileStatus>{c.status, c.status} ? 0 : 1;
@@ -583,8 +588,7 @@ TEST_F(IniSettingsStoreTest, AFailureIsSaidWithTheLockFree)
     const QString path = program.settingsFile();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, c.file);
+        replaceFile(path, c.file);
         IniSettingsStore store;
         QList<FileStatus> reported;
         QList<bool> lockFree;
@@ -607,8 +611,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
     appendBytes(program.settingsFile(), text);
     {
         IniSettingsStore store;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
         EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unreadable}) << "a line QSettings cannot read";
         EXPECT_EQ(fileBytes(program.settingsFile()), text);
@@ -635,8 +638,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
                                                       | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, readable);
+        replaceFile(path, readable);
         ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -644,8 +646,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
             if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0))
                 ::_exit(2);
             IniSettingsStore store(path);
-            QList<FileStatus> reported;
-            store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+            ReportedFailures reported(store);
             store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
             ::_exit(reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 1);
         }
@@ -679,8 +680,7 @@ TEST_F(IniSettingsStoreTest, FifoInPlaceOfTheFileIsNotWaitedFor)
         }
         IniSettingsStore store(path);
         failed |= store.get(Section, QStringLiteral("Port"), QString()) == "1" ? 0 : 4;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         const test::FifoAfterLook swap(path);
         store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
         failed |= reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 8;
