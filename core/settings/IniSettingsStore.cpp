@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,31 +27,66 @@ const QString Application = QStringLiteral("TQV-VKD01M_R103");
 // only while it reads and writes the file.
 constexpr int LockWaitMs = 5000;
 
+// A copy of the bytes under a name that QSettings has not read before: it
+// keeps what it read of a name for as long as the file's size and time stay,
+// so a file that another program replaced within the time's granularity
+// would read as it was. The copy lies beside the settings file, or in the
+// temporary folder where that one takes no file; nothing when neither does.
+std::unique_ptr<QTemporaryFile> freshCopy(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo settings(path);
+    for (const QString& folder : {settings.absolutePath(), QDir::tempPath()}) {
+        auto file = std::make_unique<QTemporaryFile>(
+            QDir(folder).filePath(u'.' + settings.fileName() + QStringLiteral(".XXXXXX")));
+        if (file->open() && file->write(bytes) == bytes.size() && file->flush())
+            return file;
+    }
+    return nullptr;
+}
+
+// Every key that QSettings gives when asked for it, by the name it is asked
+// by (IniFoldedKey), with its value; a key that stands in the file under
+// another name and is never given is left out.
+QMap<QString, QVariant> valuesAsAsked(const QSettings& file)
+{
+    QMap<QString, QVariant> values;
+    for (const QString& name : file.allKeys()) {
+        const QString key = IniFoldedKey(name);
+        if (file.contains(key))
+            values.insert(key, file.value(key));
+    }
+    return values;
+}
+
 // What QSettings reads in a file.
 struct IniContents {
-    QMap<QString, QVariant> values; // by full key
+    QMap<QString, QVariant> values; // by full key, as asked
     IniSections texts;              // the same as text
     bool whole = true;              // read without a format error
 };
 
+// The bytes as QSettings reads them, a leading byte order mark aside; read
+// in a copy, or in the file itself where no copy can be made.
 IniContents readContents(const QString& path, const QByteArray& bytes)
 {
     IniContents contents;
-    if (bytes.isEmpty())
+    const QByteArray text = IniTextWithoutMark(bytes);
+    if (text.isEmpty())
         return contents;
-    const QSettings file(path, QSettings::IniFormat);
+    const std::unique_ptr<QTemporaryFile> copy = freshCopy(path, text);
+    const QSettings file(copy ? copy->fileName() : path, QSettings::IniFormat);
+    contents.values = valuesAsAsked(file);
     QHash<QString, QByteArray> raw;
-    for (const QString& name : file.allKeys()) {
-        const QVariant value = file.value(name);
-        contents.values.insert(name, value);
+    for (auto value = contents.values.cbegin(); value != contents.values.cend(); ++value) {
+        const QString& name = value.key();
         // A hand-edited value with unquoted commas reads as a list; its
         // text is the one that stands in the file.
-        const bool list = value.typeId() == QMetaType::QStringList;
+        const bool list = value->typeId() == QMetaType::QStringList;
         if (list && raw.isEmpty())
-            raw = IniRawValues(bytes);
+            raw = IniRawValues(text);
         const qsizetype slash = name.indexOf(u'/');
         contents.texts[slash < 0 ? QString() : name.left(slash)][name.mid(slash + 1)] =
-            list ? QString::fromUtf8(raw.value(name)) : value.toString();
+            list ? QString::fromUtf8(raw.value(name)) : value->toString();
     }
     contents.whole = file.status() == QSettings::NoError; // known once every section was read
     return contents;
@@ -85,32 +121,39 @@ bool sameValue(const QVariant& a, const QVariant& b)
 }
 
 // Whether QSettings reads the file without a format error and with the
-// values expected, key by key in the order of both.
+// values expected, key by key as asked for.
 bool readsAs(const QString& path, const QMap<QString, QVariant>& expected)
 {
     const QSettings file(path, QSettings::IniFormat);
-    const QStringList keys = file.allKeys(); // sorted
-    if (file.status() != QSettings::NoError || keys.size() != expected.size())
+    const QMap<QString, QVariant> values = valuesAsAsked(file);
+    if (file.status() != QSettings::NoError || values.size() != expected.size())
         return false;
     auto value = expected.cbegin();
-    for (const QString& key : keys) {
-        if (key != value.key() || !sameValue(file.value(key), value.value()))
+    for (auto read = values.cbegin(); read != values.cend(); ++read, ++value) {
+        if (read.key() != value.key() || !sameValue(read.value(), value.value()))
             return false;
-        ++value;
     }
     return true;
 }
 
-// Whether the bytes may read as expected, tried in a file of their own
-// beside the settings file; one that cannot be written tells nothing
-// against them.
+// Whether the bytes may read as expected, tried in a copy; one that cannot
+// be written tells nothing against them.
 bool mayReadAs(const QString& path, const QByteArray& bytes, const QMap<QString, QVariant>& expected)
 {
-    const QFileInfo settings(path);
-    QTemporaryFile file(settings.dir().filePath(u'.' + settings.fileName() + QStringLiteral(".XXXXXX")));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return true;
-    return readsAs(file.fileName(), expected);
+    const std::unique_ptr<QTemporaryFile> copy = freshCopy(path, bytes);
+    return !copy || readsAs(copy->fileName(), expected);
+}
+
+// Whether a lock can ever be taken at `path`: a folder or a special file in
+// its place stays (and the open of a FIFO would wait for a writer).
+FileStatus lockPlaceStatus(const QString& path)
+{
+    const QFileInfo place(path);
+    if (place.isDir())
+        return FileStatus::Folder;
+    if (place.exists() && !place.isFile())
+        return FileStatus::NotRegularFile;
+    return FileStatus::Ok;
 }
 
 } // namespace
@@ -170,45 +213,55 @@ void IniSettingsStore::read(const QByteArray& bytes)
 
 void IniSettingsStore::write()
 {
+    // Told once the lock is free again, so that the one told may act on the
+    // file at once.
+    for (const FileStatus status : writeUnderLock()) {
+        if (failed_)
+            failed_(status);
+    }
+}
+
+// The failures to tell, in their order.
+QList<FileStatus> IniSettingsStore::writeUnderLock()
+{
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // The lock that QSettings takes to write the file: the file is read again
     // under it, so that another writer's keys and these changes both stay.
     // A lock that cannot be made at all (a full or read-only disk) leaves the
-    // write to fail with its own cause.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
-        if (failed_)
-            failed_(FileStatus::Failed);
-        return;
-    }
+    // write to fail with its own cause; one whose place is taken for good is
+    // not waited for.
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    if (const FileStatus place = lockPlaceStatus(lockPath); place != FileStatus::Ok)
+        return {place};
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        return {FileStatus::Failed};
     const std::optional<QByteArray> now = fileBytes(path_);
     if (now && *now != onDisk_)
         read(*now);
     // A line QSettings cannot read would stay as it stood, and so would the
     // format error: such a file is not written over.
-    if (!now || !whole_) {
-        if (failed_)
-            failed_(FileStatus::Unreadable);
-        return;
-    }
+    if (!now || !whole_)
+        return {FileStatus::Unreadable};
     WriteResult result = writeChanges(*now);
+    QList<FileStatus> failures;
     if (result.status == FileStatus::Unrepresentable) {
         // Said once: the changes that do not read back are dropped, and the
         // others go. Changes that read back one by one but not together
         // cannot be told apart, and go all.
         dropChangesThatDoNotReadBack(*now);
-        if (failed_)
-            failed_(FileStatus::Unrepresentable);
+        failures.append(FileStatus::Unrepresentable);
         if (changed_.isEmpty())
-            return;
+            return failures;
         result = writeChanges(*now);
         if (result.status == FileStatus::Unrepresentable) {
             changed_.clear();
-            return;
+            return failures;
         }
     }
-    if (!result.ok() && failed_)
-        failed_(result.status);
+    if (!result.ok())
+        failures.append(result.status);
+    return failures;
 }
 
 // The file's values with the changes set over them.
@@ -217,7 +270,7 @@ QMap<QString, QVariant> IniSettingsStore::valuesWith(const IniSections& changes)
     QMap<QString, QVariant> values = values_;
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
         for (auto key = section->cbegin(); key != section->cend(); ++key)
-            values.insert(IniFullKey(section.key(), key.key()), key.value());
+            values.insert(IniFoldedKey(IniFullKey(section.key(), key.key())), key.value());
     }
     return values;
 }

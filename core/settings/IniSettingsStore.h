@@ -12,12 +12,18 @@
 // expected. When another program (or a hand) changed the file meanwhile,
 // its keys stay and this store's changes go over them; the file is read
 // again, written and renamed under the lock that QSettings takes (the
-// file's name and ".lock"), so two writers at once keep each other's keys.
-// A write that fails is reported and leaves the file as it was; the changes
-// wait for the next write. A change that the file cannot be made to read
-// back (tried alone) is reported once and dropped, and the others are
-// written. A file that cannot be read in full (no permission, not a regular
-// file, or a line that QSettings cannot read) is not written over.
+// file's name and ".lock"), so two writers at once keep each other's keys;
+// a folder or a special file in the lock's place fails each write at once
+// with that cause. The bytes read are what QSettings parses, in a copy of
+// their own (it keeps what it read of a file's name while size and time
+// stay), and keys compare as QSettings looks them up (IniFoldedKey).
+// A write that fails is reported, once the lock is free again, and leaves
+// the file as it was; the changes wait for the next write. A change that
+// the file cannot be made to read back (tried alone) is reported once and
+// dropped, and the others are written. A file that cannot be read in full
+// (no permission, not a regular file, or a line that QSettings cannot read)
+// is not written over; a leading byte order mark is no such line, and is
+// dropped when the file is written.
 //
 // A value that QSettings reads as a list (a hand-edited path with a comma)
 // reads here as the text that stands in the file.
@@ -27,6 +33,7 @@
 #include "core/Services.h"
 #include "core/WriteResult.h"
 
+#include <QList>
 #include <QVariant>
 
 namespace korvel {
@@ -52,6 +59,7 @@ public:
 private:
     void read(const QByteArray& bytes);
     void write();
+    QList<FileStatus> writeUnderLock();
     QMap<QString, QVariant> valuesWith(const IniSections& changes) const;
     WriteResult writeChanges(const QByteArray& now);
     void dropChangesThatDoNotReadBack(const QByteArray& now);

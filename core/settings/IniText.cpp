@@ -206,8 +206,8 @@ struct Layout {
     QList<KeyLine> keys;
     QHash<QString, qsizetype> sectionEnds;  // section -> end of its last line
     QHash<QString, qsizetype> headerEnds;   // section -> end of its first header
-    qsizetype start = 0;                    // after a byte order mark
     qsizetype firstHeader = -1;             // where the first header begins
+    qsizetype lastStart = 0;                // where the last line begins
     bool openEnd = false;                   // the last line is open (Line::open)
 };
 
@@ -215,12 +215,12 @@ Layout layoutOf(const QByteArray& text)
 {
     Layout layout;
     QString section;
-    layout.start = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    qsizetype pos = layout.start;
+    qsizetype pos = 0;
     Line line;
     while (nextLine(text, pos, line)) {
         const QByteArray content = text.mid(line.start, line.end - line.start);
         layout.openEnd = line.open;
+        layout.lastStart = line.start;
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
             const QByteArray name = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
@@ -243,6 +243,19 @@ Layout layoutOf(const QByteArray& text)
     return layout;
 }
 
+QByteArray headerLine(const QString& section)
+{
+    QByteArray out = "[";
+    // [General] is the root; a group of that name is marked apart.
+    if (section.isEmpty())
+        out += "General";
+    else if (section.compare(u"general", Qt::CaseInsensitive) == 0)
+        out += '%' + section.toLatin1();
+    else
+        appendKey(out, section);
+    return out + ']';
+}
+
 // Where the physical line that holds `pos` ends.
 qsizetype lineEndFrom(const QByteArray& text, qsizetype pos)
 {
@@ -258,6 +271,11 @@ QString IniFullKey(const QString& section, const QString& key)
     return section.isEmpty() ? key : section + u'/' + key;
 }
 
+QString IniFoldedKey(const QString& key)
+{
+    return key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+}
+
 QByteArray IniFileBytes(const IniSections& sections)
 {
     QByteArray out;
@@ -266,15 +284,7 @@ QByteArray IniFileBytes(const IniSections& sections)
             continue;
         if (!out.isEmpty())
             out += '\n';
-        out += '[';
-        // [General] is the root; a group of that name is marked apart.
-        if (section.key().isEmpty())
-            out += "General";
-        else if (section.key().compare(u"general", Qt::CaseInsensitive) == 0)
-            out += '%' + section.key().toLatin1();
-        else
-            appendKey(out, section.key());
-        out += "]\n";
+        out += headerLine(section.key()) + '\n';
         for (auto key = section.value().cbegin(); key != section.value().cend(); ++key) {
             appendKey(out, key.key());
             out += '=';
@@ -285,8 +295,14 @@ QByteArray IniFileBytes(const IniSections& sections)
     return out;
 }
 
-QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes)
+QByteArray IniTextWithoutMark(const QByteArray& text)
 {
+    return text.startsWith("\xef\xbb\xbf") ? text.sliced(3) : text;
+}
+
+QByteArray IniTextWithChanges(const QByteArray& marked, const IniSections& changes)
+{
+    const QByteArray text = IniTextWithoutMark(marked);
     const Layout layout = layoutOf(text);
     QHash<QString, QByteArray> values; // by full key, as the file writes them
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
@@ -312,6 +328,7 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
     IniSections newSections;
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
         const auto end = layout.sectionEnds.constFind(section.key());
+        QList<QByteArray> lines;
         for (auto key = section->cbegin(); key != section->cend(); ++key) {
             const QString full = IniFullKey(section.key(), key.key());
             if (inPlace.contains(full))
@@ -324,16 +341,23 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
             appendKey(line, key.key());
             line += '=';
             line += values.value(full);
-            // After a last line that stays open, a key would join its value:
-            // it goes first in its section, after the header (at the top of
-            // the file for a key of the root).
-            if (!layout.openEnd || *end != text.size())
-                edits.append({lineEndFrom(text, *end), 0, lineEnd + line});
-            else if (section.key().isEmpty())
-                edits.append({layout.start, 0, line + lineEnd});
-            else
-                edits.append({lineEndFrom(text, layout.headerEnds.value(section.key())), 0, lineEnd + line});
+            lines.append(line);
         }
+        if (lines.isEmpty())
+            continue;
+        // After a last line that stays open, a key would join its value: it
+        // goes first in its section, after the header (at the top of the
+        // file for a key of the root); where that header is the open line,
+        // before it under the header again.
+        const qsizetype header = layout.headerEnds.value(section.key(), -1);
+        if (!layout.openEnd || *end != text.size())
+            edits.append({lineEndFrom(text, *end), 0, lineEnd + lines.join(lineEnd)});
+        else if (section.key().isEmpty())
+            edits.append({0, 0, lines.join(lineEnd) + lineEnd});
+        else if (header != text.size())
+            edits.append({lineEndFrom(text, header), 0, lineEnd + lines.join(lineEnd)});
+        else
+            edits.append({layout.lastStart, 0, headerLine(section.key()) + lineEnd + lines.join(lineEnd) + lineEnd});
     }
     QByteArray more = IniFileBytes(newSections);
     if (lineEnd != "\n")
@@ -345,7 +369,7 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
         if (layout.firstHeader >= 0)
             edits.append({layout.firstHeader, 0, more + lineEnd});
         else
-            edits.append({layout.start, 0, more + lineEnd + "[General]" + lineEnd});
+            edits.append({0, 0, more + lineEnd + headerLine(QString()) + lineEnd});
     }
     // A value replaced and a line added at one place keep this order.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
@@ -366,8 +390,9 @@ QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes
     return out;
 }
 
-QHash<QString, QByteArray> IniRawValues(const QByteArray& text)
+QHash<QString, QByteArray> IniRawValues(const QByteArray& marked)
 {
+    const QByteArray text = IniTextWithoutMark(marked);
     QHash<QString, QByteArray> values;
     for (const KeyLine& line : layoutOf(text).keys)
         values[line.key] = text.mid(line.valueStart, line.valueEnd - line.valueStart).trimmed();

@@ -23,6 +23,16 @@ using IniSections = QMap<QString, QMap<QString, QString>>;
 // the key alone in [General].
 QString IniFullKey(const QString& section, const QString& key);
 
+// A key as QSettings looks it up when asked for it: without slashes at
+// either end and with a run of them as one. A key that stands in the file
+// otherwise ("Section//Key" from "/Key=1") is never found under its own
+// name; asked for, it gives the folded key's value.
+QString IniFoldedKey(const QString& key);
+
+// The text without a leading UTF-8 byte order mark, which QSettings takes
+// for a format error where a header follows it.
+QByteArray IniTextWithoutMark(const QByteArray& text);
+
 // A whole file of the sections, laid out as QSettings lays them out.
 QByteArray IniFileBytes(const IniSections& sections);
 
@@ -31,9 +41,10 @@ QByteArray IniFileBytes(const IniSections& sections);
 // follows the last line of its section, and a section that is not there
 // follows at the end. Where the text ends in a line that would take up what
 // follows it (an open quote, a last backslash), new keys go first in their
-// section and new sections before the first one. Every other byte stays:
-// comments, blank lines, line ends, and the lines of other programs and of
-// hands in their own form.
+// section (before that line, under their header again, when the line is
+// the header itself) and new sections before the first one. A leading byte
+// order mark is dropped; every other byte stays: comments, blank lines,
+// line ends, and the lines of other programs and of hands in their own form.
 QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes);
 
 // The values as they stand in the text, from the '=' to the end of the line

@@ -311,22 +311,29 @@ TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
 }
 
 // A settings file with a line that QSettings cannot read is kept; a setting
-// that the file cannot keep in a form that reads back (here a new section
-// behind a byte order mark, which QSettings refuses) is dropped. The box says
-// which.
+// that the file cannot keep in a form that reads back (here a key that
+// begins with a slash, which QSettings never looks up) is dropped; a folder
+// where the file's lock goes stops every write. The box says which.
 TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
 {
     const struct {
         const char* what;
         QByteArray file;
+        const char* key;
+        bool lockFolder;
         QString message;
     } cases[] = {
-        {"a line that is no setting", "[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n",
+        {"a line that is no setting", "[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n", "Port",
+         false,
          QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
                         "The previous file cannot be read in full, so it is not written over.")},
-        {"a setting that cannot read back", "\xef\xbb\xbfNote=\"open",
+        {"a setting that cannot read back", "[TQV-VKD01M_R103]\nPort=1\n", "/Port", false,
          QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved.")},
+        {"a folder where the lock goes", "[TQV-VKD01M_R103]\nPort=1\n", "Port", true,
+         QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
+                        "It is a folder, not a file.")},
     };
+    const QString lock = program.settingsFile() + QStringLiteral(".lock");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir().mkpath(QFileInfo(program.settingsFile()).absolutePath());
@@ -334,12 +341,15 @@ TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.file);
         file.close();
+        if (c.lockFolder)
+            ASSERT_TRUE(QDir().mkdir(lock));
         IniSettingsStore settings;
         const StringTable strings{Language::English};
         FixedClock clock;
         EndAtOnce endAtOnce;
         MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
-        settings.set(SettingsSection, QStringLiteral("Port"), QStringLiteral("2"));
+        settings.set(SettingsSection, QString::fromLatin1(c.key), QStringLiteral("2"));
+        QDir().rmdir(lock);
         const QList<QMessageBox*> boxes = OpenMessageBoxes();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0]->text(), c.message);

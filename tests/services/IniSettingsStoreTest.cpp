@@ -6,10 +6,12 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointF>
 #include <QRect>
 #include <QSettings>
@@ -19,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +56,21 @@ void appendBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(bytes);
 }
+
+// The file holds the bytes alone.
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    appendBytes(path, bytes);
+}
+
+// The failures that a store reports, in their order.
+struct ReportedFailures : QList<FileStatus> {
+    explicit ReportedFailures(IniSettingsStore& store)
+    {
+        store.setWriteFailureHandler([this](FileStatus status) { append(status); });
+    }
+};
 
 // A value with its type, for a failure's message.
 std::string described(const QVariant& value)
@@ -264,8 +283,7 @@ TEST_F(IniSettingsStoreTest, TwoProgramsWritingAtOnceKeepEachOthersKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, "[Mine]\nKept=1\n");
+        replaceFile(path, "[Mine]\nKept=1\n");
         int start[2];
         ASSERT_EQ(::pipe(start), 0);
         pid_t children[2];
@@ -357,8 +375,7 @@ TEST_F(IniSettingsStoreTest, KeysOfOthersKeepTheirTypeValueAndLine)
         if (c.key) {
             EXPECT_EQ(store.get(Section, c.key, QString()).toStdString(), c.text);
         }
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
         EXPECT_TRUE(reported.isEmpty());
 
@@ -397,16 +414,19 @@ TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
         {"a text that begins with U+FEFF", {}, bom + QStringLiteral("first")},
         {"U+FEFF after an escape at the start", {}, QStringLiteral("\t") + bom + QStringLiteral("a")},
         {"a surrogate without its pair", {}, QString(QChar(0xD800)) + QStringLiteral("a")},
+        {"after a quote right behind the section's header", "[TQV-VKD01M_R103]A, B\"\nPort=1\n",
+         QStringLiteral("1")},
+        {"a new section behind a byte order mark, keys of the root, an open last line",
+         "\xef\xbb\xbfTheme=light\nNote=\"open", QStringLiteral("1")},
+        {"a header behind a byte order mark", "\xef\xbb\xbf[TQV-VKD01M_R103]\nPort=1\n", QStringLiteral("1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = program.settingsFile();
-        QFile::remove(path);
-        appendBytes(path, c.file);
+        replaceFile(path, c.file);
         const QSettingsView was(path);
         IniSettingsStore store;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Note"), c.value);
         store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
         EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
@@ -420,27 +440,167 @@ TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
     }
 }
 
-// A change that still cannot be made to read back: a section added to a file
-// that holds only keys of the root, behind a byte order mark, the last of
-// them in an open quote. The section goes to the top, and QSettings takes a
-// header right behind the mark for a format error. The change is said once
-// and dropped; the other changes reach the file, and so do the later ones.
+// A change that still cannot be made to read back: a key that begins with a
+// slash, which QSettings never looks up as it stands. The change is said
+// once and dropped; the other changes reach the file, and so do the later
+// ones.
 TEST_F(IniSettingsStoreTest, AChangeThatCannotReadBackIsSaidOnceAndDropped)
 {
     const QString path = program.settingsFile();
-    appendBytes(path, "\xef\xbb\xbfTheme=light\nNote=\"open");
+    appendBytes(path, "Theme=light\n");
     IniSettingsStore store;
-    QList<FileStatus> reported;
-    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    ReportedFailures reported(store);
     {
         const SettingsBurst burst(store);
         store.set(Section, QStringLiteral("Port"), QStringLiteral("5"));
+        store.set(Section, QStringLiteral("/Lead"), QStringLiteral("x"));
         store.set(QString(), QStringLiteral("Theme"), QStringLiteral("dark"));
     }
     EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unrepresentable});
     store.set(QString(), QStringLiteral("Size"), QStringLiteral("2"));
     EXPECT_EQ(reported.size(), 1) << "a later write does not fail";
-    EXPECT_EQ(fileBytes(path), "\xef\xbb\xbfSize=2\nTheme=dark\nNote=\"open");
+    const QSettingsView file(path);
+    EXPECT_EQ(file.status, QSettings::NoError);
+    const QMap<QString, QVariant> expected{{QStringLiteral("Theme"), QStringLiteral("dark")},
+                                           {QStringLiteral("Size"), QStringLiteral("2")},
+                                           {Section + QStringLiteral("/Port"), QStringLiteral("5")}};
+    EXPECT_EQ(file.values, expected) << fileBytes(path).toStdString();
+}
+
+// A key written by hand with slashes that QSettings drops when it is asked
+// for one (before, after, doubled): the store's key of the folded name is
+// written and reads back, and the hand's line stays.
+TEST_F(IniSettingsStoreTest, KeysWithSlashesByHandLetTheFoldedKeyReadBack)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"a slash before", "[TQV-VKD01M_R103]\n/Alm3color=1\n"},
+        {"a slash after", "[TQV-VKD01M_R103]\nAlm3color/=1\n"},
+        {"a doubled slash in the root", "TQV-VKD01M_R103\\\\Alm3color=1\n"},
+    };
+    const QString path = program.settingsFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replaceFile(path, c.file);
+        IniSettingsStore store;
+        ReportedFailures reported(store);
+        store.set(Section, QStringLiteral("Alm3color"), QStringLiteral("65280"));
+        EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+        EXPECT_EQ(IniSettingsStore().get(Section, QStringLiteral("Alm3color"), QString()), "65280");
+        EXPECT_TRUE(fileBytes(path).startsWith(c.file)) << fileBytes(path).toStdString();
+    }
+}
+
+// Another program replaces the file by one of the same size within the
+// file system's time granularity, after this process read it: the store
+// reads what the file holds now, keeps the other's value and adds its own.
+TEST_F(IniSettingsStoreTest, AFileReplacedAtTheSameSizeAndTimeIsReadAsItIsNow)
+{
+    const QString path = program.settingsFile();
+    appendBytes(path, "[TQV-VKD01M_R103]\nPort=1\n");
+    IniSettingsStore store;
+    ReportedFailures reported(store);
+    ASSERT_EQ(store.get(Section, QStringLiteral("Port"), QString()), "1");
+
+    const QDateTime time = QFileInfo(path).lastModified();
+    const QString other = path + QStringLiteral(".other");
+    appendBytes(other, "[TQV-VKD01M_R103]\nPort=2\n");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    ASSERT_EQ(QFileInfo(path).lastModified(), time);
+
+    EXPECT_EQ(IniSettingsStore().get(Section, QStringLiteral("Port"), QString()), "2") << "a store made now";
+    store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+    EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+    EXPECT_EQ(store.get(Section, QStringLiteral("Port"), QString()), "2");
+    EXPECT_EQ(fileBytes(path), "[TQV-VKD01M_R103]\nPort=2\nRetry=3\n");
+}
+
+// A folder or a FIFO where the lock goes (the file's name and ".lock"): no
+// lock can ever be taken there, and an open of the FIFO would wait for a
+// writer. Each write says why at once and leaves the file; once the place is
+// free again, the next write carries the values. In a child that an alarm
+// ends should a write wait.
+TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
+{
+    const QString path = program.settingsFile();
+    const QByteArray lock = QFile::encodeName(path + QStringLiteral(".lock"));
+    const struct {
+        const char* name;
+        std::function<int()> make;
+        FileStatus status;
+    } cases[] = {
+        {"a folder", [&] { return ::mkdir(lock.constData(), 0700); }, FileStatus::Folder},
+        {"a FIFO", [&] { return ::mkfifo(lock.constData(), 0600); }, FileStatus::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replaceFile(path, "[TQV-VKD01M_R103]\nPort=1\n");
+        ASSERT_EQ(c.make(), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            int failed = 0;
+            IniSettingsStore store(path);
+            ReportedFailures reported(store);
+            store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
+            store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+            failed |= reported == QList<FileStatus>{c.status, c.status} ? 0 : 1;
+            failed |= fileBytes(path) == "[TQV-VKD01M_R103]\nPort=1\n" ? 0 : 2;
+            ::remove(lock.constData());
+            store.set(Section, QStringLiteral("Port"), QStringLiteral("4"));
+            failed |= reported.size() == 2 ? 0 : 4;
+            const IniSettingsStore again(path);
+            for (const char* key : {"Port", "Speed", "Retry"})
+                failed |= again.get(Section, key, QString()).isEmpty() ? 8 : 0;
+            ::_exit(failed);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::remove(lock.constData());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": a write waited";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said with its cause, 2: the file changed, 4: the write "
+                                             "after failed, 8: a value lost";
+    }
+}
+
+// A failure is said once the lock is free again, so that the one told may
+// act on the file at once.
+TEST_F(IniSettingsStoreTest, AFailureIsSaidWithTheLockFree)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* key;
+        FileStatus status;
+    } cases[] = {
+        {"a file that cannot be read in full", "[TQV-VKD01M_R103]\nCOM1 is the left one\n", "Port",
+         FileStatus::Unreadable},
+        {"a change that cannot read back", "[TQV-VKD01M_R103]\nPort=1\n", "/Lead", FileStatus::Unrepresentable},
+    };
+    const QString path = program.settingsFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replaceFile(path, c.file);
+        IniSettingsStore store;
+        QList<FileStatus> reported;
+        QList<bool> lockFree;
+        store.setWriteFailureHandler([&](FileStatus status) {
+            reported.append(status);
+            QLockFile lock(path + QStringLiteral(".lock"));
+            lockFree.append(lock.tryLock(0));
+        });
+        store.set(Section, c.key, QStringLiteral("2"));
+        EXPECT_EQ(reported, QList<FileStatus>{c.status});
+        EXPECT_EQ(lockFree, QList<bool>{true});
+    }
 }
 
 // A file the program may not read, or that QSettings cannot read in full,
@@ -451,8 +611,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
     appendBytes(program.settingsFile(), text);
     {
         IniSettingsStore store;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
         EXPECT_EQ(reported, QList<FileStatus>{FileStatus::Unreadable}) << "a line QSettings cannot read";
         EXPECT_EQ(fileBytes(program.settingsFile()), text);
@@ -479,8 +638,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
                                                       | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        appendBytes(path, readable);
+        replaceFile(path, readable);
         ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -488,8 +646,7 @@ TEST_F(IniSettingsStoreTest, FileThatCannotBeReadIsNotWrittenOver)
             if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0))
                 ::_exit(2);
             IniSettingsStore store(path);
-            QList<FileStatus> reported;
-            store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+            ReportedFailures reported(store);
             store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
             ::_exit(reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 1);
         }
@@ -523,8 +680,7 @@ TEST_F(IniSettingsStoreTest, FifoInPlaceOfTheFileIsNotWaitedFor)
         }
         IniSettingsStore store(path);
         failed |= store.get(Section, QStringLiteral("Port"), QString()) == "1" ? 0 : 4;
-        QList<FileStatus> reported;
-        store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+        ReportedFailures reported(store);
         const test::FifoAfterLook swap(path);
         store.set(Section, QStringLiteral("Speed"), QStringLiteral("2"));
         failed |= reported == QList<FileStatus>{FileStatus::Unreadable} ? 0 : 8;
