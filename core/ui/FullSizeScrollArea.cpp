@@ -10,6 +10,8 @@ namespace korvel {
 FullSizeScrollArea::FullSizeScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // The controls inside take the focus, and the area scrolls to them.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);
 }

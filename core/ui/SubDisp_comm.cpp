@@ -41,7 +41,7 @@ SubDisp_comm::SubDisp_comm(SerialSettings& settings, const Strings& strings, Vie
     Command3->setAutoDefault(false);
 
     // The choices scroll on a screen too small for them; the buttons stay.
-    auto* choices = new QWidget;
+    auto* choices = new QWidget(this);
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Combo_Port, 0, 1);

@@ -54,7 +54,7 @@ SubDisp_set::SubDisp_set(UnitSetup& setup, const Strings& strings,
     buttons->addWidget(command1_);
     buttons->addWidget(command3_);
 
-    auto* rows = new QWidget;
+    auto* rows = new QWidget(this);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < UnitCount; ++i) {
