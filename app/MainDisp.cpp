@@ -13,6 +13,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/WindowSettings.h"
 #include "core/ui/ControlName.h"
+#include "core/ui/FitOnScreen.h"
 #include "core/ui/LoggingPage.h"
 #include "core/ui/MessageBoxes.h"
 #include "core/ui/MessageView.h"
@@ -45,6 +46,10 @@
 namespace korvel {
 
 namespace {
+
+// Room for all six page tabs and a page of 16 channels; a smaller window,
+// as on a small screen, scrolls its pages.
+constexpr QSize OpeningSize(1024, 768);
 
 // A page keeps the size its controls need: in a window made smaller than
 // that, it scrolls rather than squeezing them. Without a frame of its own the
@@ -106,9 +111,7 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
     connect(sstab1_, &QTabWidget::currentChanged, this, [this] { refresh_->SSTab1_Click(); });
     connect(page2_->Select_Command, &QComboBox::activated, this,
             [this] { refresh_->Select_Command_Click(); });
-    // Room for all six page tabs and a page of 16 channels; a smaller window
-    // scrolls its pages.
-    resize(1024, 768);
+    resize(OpeningSize);
 }
 
 MainDisp::~MainDisp() = default;
@@ -396,6 +399,11 @@ void MainDisp::setProgressValue(int value)
 
 void MainDisp::closeSplashAndShowMain()
 {
+    if (!isVisible()) {
+        // The window's frame is known once the window exists.
+        create();
+        FitOnScreen(*this, OpeningSize);
+    }
     show();
     raise();
     activateWindow();

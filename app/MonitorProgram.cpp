@@ -28,8 +28,6 @@
 #include <QAction>
 #include <QComboBox>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QtGlobal>
 #include <exception>
 #include <utility>
@@ -87,9 +85,9 @@ bool MonitorProgram::showSerialSettings()
 
 void MonitorProgram::showSerialSettingsAgain()
 {
-    // No unit answered: the splash goes before the dialog comes back, and
-    // without a main window on the screen yet the dialog stands in the
-    // middle of the screen rather than over a window nobody sees.
+    // No unit answered: the splash goes before the dialog comes back. The
+    // dialog belongs to the main window only once that is on the screen; it
+    // stands in the middle of the screen either way.
     if (splash_) {
         if (main_)
             main_->setSplash(nullptr);
@@ -99,14 +97,6 @@ void MonitorProgram::showSerialSettingsAgain()
     QWidget* owner = main_ && main_->isVisible() ? main_.get() : nullptr;
     SubDisp_comm dialog(serial_, strings_, messages_, end_, SubDisp_comm::FrameClose::KeepLoaded, owner);
     dialog.Form_Load();
-    if (!owner) {
-        dialog.adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = dialog.frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            dialog.move(frame.topLeft());
-        }
-    }
     dialog.exec();
 }
 

@@ -1,13 +1,14 @@
 #include "core/ui/SubDisp_History.h"
 
+#include "core/ui/FitOnScreen.h"
+
 #include <algorithm>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -104,8 +105,10 @@ void SubDisp_History::Form_Load()
         MSFlexGrid1->setColumnWidth(col, w);
         width += w;
     }
-    MSFlexGrid1->setMinimumWidth(std::min(width, 900) + MSFlexGrid1->frameWidth() * 2);
-    resize(std::min(width, 900) + 40, 420);
+    // Wide enough for every column where the screen allows it; the grid
+    // scrolls sideways on a narrower one.
+    openingSize_ = QSize(std::min(width, 900) + 40, 420);
+    resize(openingSize_);
 }
 
 void SubDisp_History::setCell(int row, int col, const QString& text)
@@ -148,21 +151,17 @@ void SubDisp_History::Command1_Click(int index)
         done(QDialog::Accepted);
 }
 
-void SubDisp_History::centreOnScreen()
+void SubDisp_History::showEvent(QShowEvent* event)
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FitOnScreen(*this, openingSize_);
 }
 
 void numhyst_Click(AlarmHistory& history, const Strings& strings, QWidget* parent)
 {
     SubDisp_History window(history, strings, parent);
     window.refill();
-    window.centreOnScreen();
     window.exec();
 }
 

@@ -23,9 +23,12 @@ public:
     // 1: Erase, 2: Exit.
     void Command1_Click(int index);
 
+protected:
+    // The window fits the available area of its screen, in its middle.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Form_Load();
-    void centreOnScreen();
     // Widens a column whose text would not fit it.
     void fitColumn(int col, const QString& text);
 
@@ -34,8 +37,7 @@ private:
     QTableWidget* MSFlexGrid1;
     QPushButton* Command1_1;
     QPushButton* Command1_2;
-
-    friend void numhyst_Click(AlarmHistory&, const Strings&, QWidget*);
+    QSize openingSize_;
 };
 
 // The menu entry "Alarm history": the window's grid filled from the ring, then

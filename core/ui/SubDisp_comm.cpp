@@ -1,6 +1,7 @@
 #include "core/ui/SubDisp_comm.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/FullSizeScrollArea.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -38,6 +40,8 @@ SubDisp_comm::SubDisp_comm(SerialSettings& settings, const Strings& strings, Vie
     Command1->setDefault(true);
     Command3->setAutoDefault(false);
 
+    // The choices scroll on a screen too small for them; the buttons stay.
+    auto* choices = new QWidget(this);
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Combo_Port, 0, 1);
@@ -55,11 +59,15 @@ SubDisp_comm::SubDisp_comm(SerialSettings& settings, const Strings& strings, Vie
     buttons->addWidget(Command1);
     buttons->addWidget(Command3);
 
+    auto* choiceLayout = new QVBoxLayout(choices);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    choiceLayout->addLayout(grid);
+    choiceLayout->addWidget(Chk_demo);
+    rows_ = new FullSizeScrollArea(choices, this);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(Chk_demo);
+    layout->addWidget(rows_);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Command1, &QPushButton::clicked, this, &SubDisp_comm::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &SubDisp_comm::Command3_Click);
@@ -114,6 +122,13 @@ void SubDisp_comm::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     Command3_Click();
+}
+
+void SubDisp_comm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        rows_->fitWindowOnScreen();
 }
 
 void SubDisp_comm::keyPressEvent(QKeyEvent* event)

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace korvel {
 
+class FullSizeScrollArea;
+
 class SubDisp_comm : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The dialog fits the available area of its screen.
+    void showEvent(QShowEvent* event) override;
     // Escape does not close the dialog; there is no Cancel.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -61,6 +65,7 @@ private:
     QCheckBox* Chk_demo;
     QPushButton* Command1;
     QPushButton* Command3;
+    FullSizeScrollArea* rows_ = nullptr;
 };
 
 } // namespace korvel

@@ -1,5 +1,7 @@
 #include "core/ui/SubDisp_set.h"
 
+#include "core/ui/FullSizeScrollArea.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
@@ -51,14 +54,16 @@ SubDisp_set::SubDisp_set(UnitSetup& setup, const Strings& strings,
     buttons->addWidget(command1_);
     buttons->addWidget(command3_);
 
-    auto* grid = new QGridLayout;
+    auto* rows = new QWidget(this);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < UnitCount; ++i) {
-        label2_[i] = new QLabel(QStringLiteral("%1").arg(i, 2), this);
+        label2_[i] = new QLabel(QStringLiteral("%1").arg(i, 2), rows);
         label2_[i]->setObjectName(indexedName("Label2", i));
         label2_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cmbSelect_[i] = new QComboBox(this);
+        cmbSelect_[i] = new QComboBox(rows);
         cmbSelect_[i]->setObjectName(indexedName("Cmb_Select", i));
-        cmbNo_[i] = new QComboBox(this);
+        cmbNo_[i] = new QComboBox(rows);
         cmbNo_[i]->setObjectName(indexedName("Cmb_No", i));
         // Hidden rows keep their place, so that the dialog keeps its size.
         for (QWidget* w : {static_cast<QWidget*>(label2_[i]), static_cast<QWidget*>(cmbSelect_[i]),
@@ -75,12 +80,14 @@ SubDisp_set::SubDisp_set(UnitSetup& setup, const Strings& strings,
         grid->addWidget(cmbNo_[i], row, column + 2);
     }
     grid->setRowStretch(RowsPerColumn, 1);
+    // On a screen too small for all rows they scroll, between the unit
+    // count and the buttons, which stay on the screen.
+    rows_ = new FullSizeScrollArea(rows, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(grid, 1);
+    layout->addWidget(rows_, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(command1_, &QPushButton::clicked, this, &SubDisp_set::confirm);
     connect(command3_, &QPushButton::clicked, this, &SubDisp_set::shutDown);
@@ -184,6 +191,13 @@ void SubDisp_set::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     shutDown();
+}
+
+void SubDisp_set::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        rows_->fitWindowOnScreen();
 }
 
 void SubDisp_set::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace korvel {
 
+class FullSizeScrollArea;
+
 class SubDisp_set : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
 protected:
     // Closing through the window frame acts as "Shut down".
     void closeEvent(QCloseEvent* event) override;
+    // The dialog fits the available area of its screen.
+    void showEvent(QShowEvent* event) override;
     // Escape does not close the dialog; there is no Cancel.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -50,6 +54,7 @@ private:
 
     QLabel* label1_;
     QComboBox* cmbVkd_;
+    FullSizeScrollArea* rows_ = nullptr;
     std::array<QLabel*, UnitCount> label2_{};
     std::array<QComboBox*, UnitCount> cmbSelect_{};
     std::array<QComboBox*, UnitCount> cmbNo_{};

@@ -18,11 +18,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace korvel::test {
 namespace {
 
 using FrameClose = SubDisp_comm::FrameClose;
+
+// The names of the first `count` controls that Tab visits, from the dialog
+// on, in order.
+std::string tabStops(QWidget& dialog, int count)
+{
+    QStringList names;
+    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog && names.size() < count;
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names.append(w->objectName());
+    }
+    return names.join(u' ').toStdString();
+}
 
 class SubDispCommTest : public ::testing::Test {
 protected:
@@ -171,6 +185,12 @@ TEST_F(SubDispCommTest, ReturnPressesOk)
     EXPECT_EQ(settings.get(SettingsSection, "Retry", "?"), "2");
 }
 
+TEST_F(SubDispCommTest, TabGoesDownTheChoicesToOkAndShutDown)
+{
+    auto dialog = open(FrameClose::ShutDown);
+    EXPECT_EQ(tabStops(*dialog, 8), "Combo_Port Combo_Speed Combo_Retry Combo1 Chk_demo Command1 Command3");
+}
+
 TEST_F(SubDispCommTest, EscapeDoesNotCloseIt)
 {
     auto dialog = open(FrameClose::KeepLoaded);
@@ -242,6 +262,19 @@ TEST_F(SubDispSetTest, ShutDownAnnouncesAndEndsTheProgram)
     EXPECT_EQ(view.boxes()[0].buttons, View::Buttons::Ok);
     EXPECT_EQ(ends, QList<int>({0}));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SubDispSetTest, TabGoesFromTheUnitCountToOkAndShutDownAndThenToTheRows)
+{
+    StringTable strings(Language::English);
+    MemorySettingsStore settings;
+    RecordingView view;
+    auto model = std::make_unique<DataModel>();
+    UnitSetup setup(*model, settings, strings, view, program.folder());
+    SubDisp_set dialog(setup, strings, [](int) {});
+    ASSERT_TRUE(dialog.load());
+    dialog.show();
+    EXPECT_EQ(tabStops(dialog, 5), "Cmb_VKD Command1 Command3 Cmb_Select_0 Cmb_No_0");
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "core/ui/FullSizeScrollArea.h"
+
+#include "core/ui/FitOnScreen.h"
+
+#include <QLayout>
+#include <QScrollBar>
+
+namespace korvel {
+
+FullSizeScrollArea::FullSizeScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // The controls inside take the focus, and the area scrolls to them.
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    setWidget(content);
+}
+
+QSize FullSizeScrollArea::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+}
+
+void FullSizeScrollArea::fitWindowOnScreen()
+{
+    // The content may have grown since the window's layout last asked.
+    updateGeometry();
+    QWidget& outer = *window();
+    QSize wanted = outer.sizeHint();
+    FitOnScreen(outer, wanted);
+    if (outer.width() < wanted.width() || outer.height() < wanted.height()) {
+        // The side cut short scrolls, and its scroll bar takes room across.
+        wanted += QSize(verticalScrollBar()->sizeHint().width(),
+                        horizontalScrollBar()->sizeHint().height());
+        FitOnScreen(outer, wanted);
+    }
+    outer.setMaximumSize(wanted);
+    // The content takes its new size now, not when the event loop comes to
+    // it: the window shows its controls laid out from the start.
+    if (QLayout* content = widget()->layout())
+        content->activate();
+}
+
+} // namespace korvel
