@@ -34,15 +34,10 @@ ChartPlot::Tick ChartPlot::tick(const PlotFeed& feed, ChartCanvas& canvas)
         stop();
         return Tick::Ended;
     }
-    int slot = 0;
-    for (int u = 0; u <= feed.model.MaxUnitIndex && u < UnitCount; ++u) {
-        if (feed.unitSel(u) != -1)
-            continue;
-        if (++slot > ChartSlotCount)
-            break;
+    const SlotFill fill = fillSlots(feed.unitSel, feed.model.MaxUnitIndex);
+    for (int slot = 1; slot <= fill.count; ++slot)
         for (int ch = 1; ch <= ChannelCount; ++ch)
-            samplePen(feed, canvas, u, ch, penOf(slot, ch));
-    }
+            samplePen(feed, canvas, fill.units[std::size_t(slot - 1)], ch, penOf(slot, ch));
     return Tick::Plotted;
 }
 
@@ -50,11 +45,10 @@ void ChartPlot::penFed(const DataModel& model, const ChartUnitSelection& unitSel
 {
     if (pen < 1 || pen > ChartPenCount)
         return;
-    const int slot = (pen - 1) / ChartPensPerSlot + 1;
-    const int ch = (pen - 1) % ChartPensPerSlot + 1;
+    const PenPlace at = placeOfPen(pen);
     const SlotFill fill = fillSlots(unitSel, model.MaxUnitIndex);
     PvFedInError[std::size_t(pen - 1)] =
-        slot <= fill.count && model.ChCommError(fill.units[std::size_t(slot - 1)], ch) != 0;
+        at.slot <= fill.count && model.ChCommError(fill.units[std::size_t(at.slot - 1)], at.ch) != 0;
 }
 
 void ChartPlot::samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen)
