@@ -5,6 +5,17 @@
 
 namespace korvel {
 
+namespace {
+
+// The PV held for the channel is not one its unit sent: the poll's 0 of a
+// channel in communication error, or the 0 of the start.
+bool noValueFromUnit(const DataModel& model, int unit, int ch)
+{
+    return model.ChCommError(unit, ch) != 0 || model.PvReceived(unit, ch) == 0;
+}
+
+} // namespace
+
 void ChartPlot::start()
 {
     ChartRunning = 1;
@@ -34,15 +45,10 @@ ChartPlot::Tick ChartPlot::tick(const PlotFeed& feed, ChartCanvas& canvas)
         stop();
         return Tick::Ended;
     }
-    int slot = 0;
-    for (int u = 0; u <= feed.model.MaxUnitIndex && u < UnitCount; ++u) {
-        if (feed.unitSel(u) != -1)
-            continue;
-        if (++slot > ChartSlotCount)
-            break;
+    const SlotFill fill = fillSlots(feed.unitSel, feed.model.MaxUnitIndex);
+    for (int slot = 1; slot <= fill.count; ++slot)
         for (int ch = 1; ch <= ChannelCount; ++ch)
-            samplePen(feed, canvas, u, ch, penOf(slot, ch));
-    }
+            samplePen(feed, canvas, fill.units[std::size_t(slot - 1)], ch, penOf(slot, ch));
     return Tick::Plotted;
 }
 
@@ -50,11 +56,10 @@ void ChartPlot::penFed(const DataModel& model, const ChartUnitSelection& unitSel
 {
     if (pen < 1 || pen > ChartPenCount)
         return;
-    const int slot = (pen - 1) / ChartPensPerSlot + 1;
-    const int ch = (pen - 1) % ChartPensPerSlot + 1;
+    const PenPlace at = placeOfPen(pen);
     const SlotFill fill = fillSlots(unitSel, model.MaxUnitIndex);
-    PvFedInError[std::size_t(pen - 1)] =
-        slot <= fill.count && model.ChCommError(fill.units[std::size_t(slot - 1)], ch) != 0;
+    PvFedWithoutValue[std::size_t(pen - 1)] =
+        at.slot <= fill.count && noValueFromUnit(model, fill.units[std::size_t(at.slot - 1)], at.ch);
 }
 
 void ChartPlot::samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen)
@@ -62,10 +67,10 @@ void ChartPlot::samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, i
     const auto i = std::size_t(pen - 1);
     if (feed.penSel[i] != 1 || feed.model.ChEnabled(unit, ch) != -1)
         return;
-    // The recovery clears the error before the next page refresh feeds the
-    // value it read: until then the pen's text is still the one held during
-    // the error, and the gap goes on.
-    if (feed.model.ChCommError(unit, ch) != 0 || PvFedInError[i]) {
+    // The recovery clears the error, and a read outside the poll step may
+    // store the first PV, before the next page refresh feeds the value: until
+    // then the pen's text is still the one held before, and the gap goes on.
+    if (noValueFromUnit(feed.model, unit, ch) || PvFedWithoutValue[i]) {
         PenGap[i] = -1;
         return;
     }

@@ -1,9 +1,10 @@
 // The recorder of the chart: once per recording cycle it draws, for every
 // pen that is on, a point at the pen's value and a vertical connector from
 // the row of its previous value, in the current column, then steps the
-// column. A pen whose channel is in communication error leaves a gap, and
-// the first good tick after it only re-seeds the previous value, with a
-// value the unit sent. At the right edge the plot ends.
+// column. A pen whose channel is in communication error, or has not had its
+// first PV yet, leaves a gap, and the first good tick after it only re-seeds
+// the previous value, with a value the unit sent. At the right edge the plot
+// ends.
 #pragma once
 
 #include "chart/ChartScale.h"
@@ -20,7 +21,7 @@ class ChartCanvas;
 
 // What a tick reads.
 struct PlotFeed {
-    const DataModel& model;                                // MaxUnitIndex, ChEnabled, ChCommError
+    const DataModel& model;                                // MaxUnitIndex, ChEnabled, ChCommError, PvReceived
     const ChartUnitSelection& unitSel;                     // ChartUnitSel
     const std::array<int16_t, ChartPenCount>& penSel;      // PenSel: plotted only when 1
     const std::array<QString, ChartPenCount>& pvValue;     // PvValue: the pens' value texts
@@ -53,9 +54,10 @@ public:
     int16_t ChartRunning = 0;
     std::array<QString, ChartPenCount> PrevPv;
     std::array<int16_t, ChartPenCount> PenGap{};
-    // The pen's value text came while its channel was in communication
-    // error: the value the poll holds then, not one the unit sent.
-    std::array<bool, ChartPenCount> PvFedInError{};
+    // The pen's value text came while its channel had no value from its
+    // unit (in communication error, or before its first PV): the value the
+    // poll holds then, not one the unit sent.
+    std::array<bool, ChartPenCount> PvFedWithoutValue{};
 
 private:
     void samplePen(const PlotFeed& feed, ChartCanvas& canvas, int unit, int ch, int pen);

@@ -27,6 +27,17 @@ inline int penOf(int slot, int ch)
 {
     return ChartPensPerSlot * (slot - 1) + ch;
 }
+// The slot and channel that pen 1..80 carries: penOf read backwards.
+struct PenPlace {
+    int slot = 0;
+    int ch = 0;
+
+    friend bool operator==(const PenPlace&, const PenPlace&) = default;
+};
+inline PenPlace placeOfPen(int pen)
+{
+    return {(pen - 1) / ChartPensPerSlot + 1, (pen - 1) % ChartPensPerSlot + 1};
+}
 inline int legendTabOf(int pen)
 {
     return (pen - 1) / LegendPositions + 1;

@@ -63,6 +63,10 @@ struct DataModel {
     FixedArray<int16_t, Units> UnitPresent; // -1: unit answered the probe
     ChannelWords ChEnabled;   // -1: channel answered the start-up probe
     ChannelWords ChCommError; // -1: channel in communication error
+    // -1 once a PV of the channel has been stored (read from its unit, or
+    // set by the demonstration). Until then PV holds no reading, only its 0
+    // of the start; a later error or restart does not clear it.
+    ChannelWords PvReceived;
     int16_t CommErrFlag = 0;  // -1: last exchange unanswered
 
     // ---- Request mailbox (one slot; the last writer wins) ----------------

@@ -1,8 +1,9 @@
 // The chart pen feed, the last step of every page refresh: the PV text of
-// every channel that answered at start goes to its pen. Slot k (1..5) is the
-// k-th unit ticked for the chart in ascending unit number, counting every
-// ticked unit; pen 16 (k - 1) + ch carries its channel ch. A sixth ticked
-// unit has no pens; pens of other channels and empty slots keep their texts.
+// every channel that answered at start goes to its pen, empty until the
+// channel's first PV. Slot k (1..5) is the k-th unit ticked for the chart in
+// ascending unit number, counting every ticked unit; pen 16 (k - 1) + ch
+// carries its channel ch. A sixth ticked unit has no pens; pens of other
+// channels and empty slots keep their texts.
 //
 // Works on any chart that has `ChartUnitSel(u)` (-1: ticked) and
 // `setPvCaption(pen, text)`.
@@ -31,7 +32,7 @@ void feedPens(const DataModel& model, const Strings& strings, Chart& chart)
                 continue;
             // A failing pen is passed over; the feed goes on with the next.
             try {
-                chart.setPvCaption(16 * (slot - 1) + ch, FormatParamValue(model, strings, u, ch, 128));
+                chart.setPvCaption(16 * (slot - 1) + ch, FormatPvValue(model, strings, u, ch));
             } catch (const std::exception&) {
             }
         }

@@ -161,6 +161,7 @@ void StartupRead::fillDemonstration()
             for (int i = 0; i < WireItemCount; ++i)
                 m.Param(u, ch, i) = demoValue(m.ItemDefault(u, i));
             m.PV(u, ch) = 30;
+            m.PvReceived(u, ch) = -1;
             m.MV1(u, ch) = 1000;
             m.OptionA1(u, ch) = m.Param(u, ch, 0);
             UnpackOptionFlags(m, u, ch);

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
         model->UnitPresent(u) = -1;
         for (int ch = 1; ch <= 16; ++ch) {
             model->ChEnabled(u, ch) = -1;
+            model->PvReceived(u, ch) = -1; // every pen plotted
             model->ChannelName(u, ch) = QStringLiteral("CH%1-%2").arg(u).arg(ch);
         }
     }

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
             model->ChEnabled(u, ch) = -1;
             model->Param(u, ch, 68) = 1;
             model->PV(u, ch) = int16_t(1000 + 16 * u + ch);
+            model->PvReceived(u, ch) = -1;
         }
     }
     const CsvLogRows rows(*model, strings, clock);

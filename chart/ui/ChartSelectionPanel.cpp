@@ -1,5 +1,6 @@
 #include "chart/ui/ChartSelectionPanel.h"
 
+#include "chart/PenSlots.h"
 #include "core/ui/ColorValue.h"
 #include "core/ui/ControlName.h"
 
@@ -49,7 +50,7 @@ ChartSelectionPanel::ChartSelectionPanel(QWidget* parent) : QGroupBox(parent)
         Lbl_No[std::size_t(k - 1)] = header;
         penGrid->setColumnMinimumWidth(3 * (k - 1) + 2, 8);
         for (int ch = 1; ch <= ChannelCount; ++ch) {
-            const int p = ChartPensPerSlot * (k - 1) + ch;
+            const int p = penOf(k, ch);
             auto* dev = named<QPushButton>(pens, arrayName("cmdDev", p));
             dev->setText(QStringLiteral("Dev%1").arg(p));
             dev->setMinimumWidth(96);

@@ -9,8 +9,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int PvItem = 128;
-
 // A quote inside a text is doubled, so that a spreadsheet keeps the columns.
 QString csvText(QString text)
 {
@@ -65,7 +63,7 @@ QString CsvLogRows::dataRow(const QList<int>& units) const
     for (int u : units) {
         for (int ch = 1; ch <= columns(u); ++ch) {
             const bool measured = model_.ChEnabled(u, ch) != 0 && model_.ChCommError(u, ch) == 0;
-            row.text(measured ? csvText(FormatParamValue(model_, strings_, u, ch, PvItem)) : QString());
+            row.text(measured ? csvText(FormatPvValue(model_, strings_, u, ch)) : QString());
         }
     }
     return row.line(CommaRecord::Ending::TrailingComma);

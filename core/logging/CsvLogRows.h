@@ -24,7 +24,8 @@ public:
     QStringList headerRows(const QList<int>& units) const;
     // Date (the user's short format with a four-digit year, as in the alarm
     // history) and time in the user's format, then the PV text of every column;
-    // empty for a channel in communication error or one never measured.
+    // empty for a channel in communication error, one that did not answer at
+    // start, or one whose first PV has not come yet.
     QString dataRow(const QList<int>& units) const;
 
 private:

@@ -69,7 +69,10 @@ void ReadDataSet(DataModel& model, _STDComm& comm, AlarmCheck& alarms,
     const int16_t v = HexWordValue(word);
 
     switch (item) {
-    case ItemPV: store(model.PV, unit, ch, v); break;
+    case ItemPV:
+        if (store(model.PV, unit, ch, v))
+            store(model.PvReceived, unit, ch, -1); // column 0, the unit's card usage, has no flag
+        break;
     case ItemMV1: store(model.MV1, unit, ch, v); break;
     case ItemMV2: store(model.MV2, unit, ch, v); break;
     case Item131: store(model.Item83, unit, ch, v); break;

@@ -200,4 +200,10 @@ QString FormatParamValue(const DataModel& model, const Strings& strings, int uni
     return formatValid(c);
 }
 
+QString FormatPvValue(const DataModel& model, const Strings& strings, int unit, int ch)
+{
+    const QString text = FormatParamValue(model, strings, unit, ch, 128);
+    return text == Missing || model.PvReceived(unit, ch) != 0 ? text : QString();
+}
+
 } // namespace korvel

@@ -15,6 +15,11 @@ class Strings;
 // item's list of meanings.
 QString FormatParamValue(const DataModel& model, const Strings& strings, int unit, int ch, int item);
 
+// Display text of the PV of channel 1..16: as FormatParamValue for item 128,
+// but "" until the channel's first PV has been stored, for the 0 held until
+// then is no reading ("----" still when the model lacks the item).
+QString FormatPvValue(const DataModel& model, const Strings& strings, int unit, int ch);
+
 // Display text of the unit's own logging items 1..11 and 128 (channel 0).
 QString FormatUnitParam(const DataModel& model, const Strings& strings, int unit, int ch, int item);
 

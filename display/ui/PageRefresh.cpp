@@ -53,6 +53,13 @@ bool scaleOut(int16_t status)
     return (uint16_t(status) & 0x0300u) != 0; // bit 8 overscale, bit 9 underscale
 }
 
+// The PV of a page: nothing before the first PV, then "- - - -" out of scale.
+QString pvText(const DataModel& m, const Strings& s, int u, int ch)
+{
+    const bool received = m.PvReceived(u, ch) != 0;
+    return received && scaleOut(m.Status85(u, ch)) ? ScaleOut : FormatPvValue(m, s, u, ch);
+}
+
 // An option flag is on when its text is "1" (asked for every channel at
 // every step: no general string comparison).
 bool flagOn(const DataModel& m, int u, int ch, int k)
@@ -259,9 +266,7 @@ void PageRefresh::armMain()
             show(shown.unit, page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
         });
         step([&] {
-            show(shown.pv, page.DispPv[c], scaleOut(model_.Status85(u, ch))
-                                               ? ScaleOut
-                                               : FormatParamValue(model_, strings_, u, ch, 128));
+            show(shown.pv, page.DispPv[c], pvText(model_, strings_, u, ch));
         });
         step([&] { show(shown.sv, page.DispSv[c], FormatParamValue(model_, strings_, u, ch, 1)); });
     }
@@ -284,7 +289,7 @@ void PageRefresh::armOneChannel()
     step([&] { setShown(page.Text_notConnect, model_.ChCommError(u, ch) != 0); });
     step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
     step([&] { setCaption(page.Lbl_Sensor, value(68)); });
-    step([&] { setCaption(page.Text_PV, scaleOut(model_.Status85(u, ch)) ? ScaleOut : value(128)); });
+    step([&] { setCaption(page.Text_PV, pvText(model_, strings_, u, ch)); });
     step([&] { setCaption(page.Text_SV, value(1)); });
     step([&] {
         bool on = false;

@@ -31,6 +31,7 @@ protected:
             model->ChCountM1(u) = 15;
             for (int ch = 1; ch <= 16; ++ch) {
                 model->ChEnabled(u, ch) = -1;
+                model->PvReceived(u, ch) = -1; // the pens' values came from the units
                 model->ChannelName(u, ch) = QStringLiteral("Ch%1-%2").arg(u).arg(ch);
             }
         }

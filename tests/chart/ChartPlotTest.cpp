@@ -23,6 +23,7 @@ protected:
         for (int u = 0; u <= 9; ++u)
             for (int ch = 1; ch <= 16; ++ch)
                 model->ChEnabled(u, ch) = -1;
+        model->PvReceived.fill(-1); // every pen's value came from its unit
         penSel.fill(0);
         for (int p = 1; p <= 80; ++p)
             colours[std::size_t(p - 1)] = p;
@@ -228,6 +229,56 @@ TEST_F(ChartPlotTest, PenResumesAfterAnErrorFromAValueTheUnitSent)
             EXPECT_TRUE(sent(l.y2)) << "connector in column " << l.x1 << " to row " << l.y2;
         }
         EXPECT_EQ(canvas.points.back().y, high);
+    }
+}
+
+// A channel whose PV reads are refused holds the 0 of the start. Its pen
+// stays in its gap until the first PV comes, stored by a poll step (its
+// refresh feeds the value at once) or by a read between refreshes.
+TEST_F(ChartPlotTest, PenStartsAtTheFirstValueTheUnitSent)
+{
+    const struct {
+        const char* what;
+        bool tickBeforeRefresh;
+    } cases[] = {{"first value, refresh, tick", false}, {"first value, tick, refresh", true}};
+    const StringTable strings{Language::English};
+    model->ModelName(0) = QStringLiteral("PRS-10A");
+    model->ItemValid(0, 128) = QStringLiteral("1");
+    sel(0) = -1;
+    penSel[0] = 1;
+    FedChart chart{sel, pv, plot, *model};
+    model->PV(0, 1) = 250;
+    const int row = scale.pointRow(float(TextNumber(FormatParamValue(*model, strings, 0, 1, 128))));
+    ASSERT_NE(row, scale.pointRow(0.0f));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot = ChartPlot();
+        canvas.reset();
+        model->PV(0, 1) = 0;
+        model->PvReceived(0, 1) = 0;
+        plot.start();
+        for (int i = 0; i < 3; ++i) {
+            feedPens(*model, strings, chart);
+            tick();
+        }
+        EXPECT_TRUE(canvas.points.empty()) << "nothing before the first value";
+        EXPECT_TRUE(canvas.lines.empty());
+        model->PV(0, 1) = 250;
+        model->PvReceived(0, 1) = -1;
+        if (c.tickBeforeRefresh)
+            tick();
+        for (int i = 0; i < 3; ++i) {
+            feedPens(*model, strings, chart);
+            tick();
+        }
+        ASSERT_EQ(canvas.points.size(), 2u) << "the re-seed draws nothing";
+        for (const auto& p : canvas.points)
+            EXPECT_EQ(p.y, row) << "point in column " << p.x;
+        for (const auto& l : canvas.lines) {
+            EXPECT_NEAR(l.y1, float(row), 0.5f) << "connector in column " << l.x1;
+            EXPECT_NEAR(l.y2, float(row), 0.5f) << "connector in column " << l.x1;
+        }
     }
 }
 

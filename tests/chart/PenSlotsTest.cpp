@@ -53,6 +53,24 @@ TEST_F(PenSlotsTest, PensSlotsAndLegendPositions)
     EXPECT_EQ(unitText(94), QStringLiteral(" 94"));
 }
 
+TEST_F(PenSlotsTest, EveryPenLeadsBackToItsSlotAndChannel)
+{
+    struct Case {
+        int pen, slot, ch;
+    } cases[] = {{1, 1, 1}, {2, 1, 2}, {16, 1, 16}, {17, 2, 1}, {32, 2, 16},
+                 {33, 3, 1}, {48, 3, 16}, {49, 4, 1}, {70, 5, 6}, {80, 5, 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(placeOfPen(c.pen), (PenPlace{c.slot, c.ch})) << c.pen;
+    // Both ways round, over every slot and channel and over every pen.
+    for (int slot = 1; slot <= ChartSlotCount; ++slot)
+        for (int ch = 1; ch <= ChannelCount; ++ch)
+            EXPECT_EQ(placeOfPen(penOf(slot, ch)), (PenPlace{slot, ch})) << slot << " " << ch;
+    for (int pen = 1; pen <= ChartPenCount; ++pen) {
+        const PenPlace at = placeOfPen(pen);
+        EXPECT_EQ(penOf(at.slot, at.ch), pen);
+    }
+}
+
 TEST_F(PenSlotsTest, TabCaptionsAndSlotsByNumberOfSelectedUnits)
 {
     struct Case {

@@ -2,8 +2,10 @@
 // the sequencer's start-up read and poll steps, and the main window as the
 // view, so each page shows what the units hold after a few steps.
 #include "SimBus.h"
+#include "chart/ui/ChartCanvasView.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/DataModel.h"
+#include "core/logging/CsvLogRows.h"
 #include "core/setup/ModelFiles.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
@@ -37,6 +39,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace korvel::test {
 namespace {
@@ -82,6 +85,7 @@ protected:
                 bus.setItem(u, ch, 4, 30);
             }
         }
+        beforeStart();
         bus.start();
         window = std::make_unique<MainDisp>(*model, poll, settings, strings, messages, program.folder(),
                                             clock, [](int) {});
@@ -121,6 +125,8 @@ protected:
         return done();
     }
     void showPage(int page) { window->SSTab1()->setCurrentIndex(page); }
+    // What the units do differently from the very start.
+    virtual void beforeStart() {}
 
     sim::SimBus bus;
     STDCommPtr com = createSTDComm();
@@ -196,6 +202,127 @@ TEST_F(PagesEndToEndTest, AnAlarmRaisedOnTheLineLightsItsIndicator)
     bus.setItem(0, 3, 133, 0);
     EXPECT_TRUE(pollUntil([&] { return a1->palette().color(QPalette::Window) == QColor(Qt::white); }));
 }
+
+// How a unit refuses a channel's PV reads.
+struct Refusal {
+    const char* name;
+    sim::Action action;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+// Channel 2 of unit 0 has its PV reads refused from the start (its probes and
+// its other items are answered), until the test lets the unit answer them.
+class PvRefusedFromTheStartTest : public PagesEndToEndTest, public ::testing::WithParamInterface<Refusal> {
+protected:
+    static constexpr int Ch = 2;
+
+    void beforeStart() override
+    {
+        bus.addFault(sim::FaultAt(sim::Target::Read, 0, Ch, 128, GetParam().action, '2'));
+    }
+    // Poll steps, a chart tick after every fourth, until the condition holds.
+    bool pollAndPlot(const std::function<bool()>& done, int maxSteps = 400)
+    {
+        for (int i = 0; i < maxSteps && !done(); ++i) {
+            seq->Timer1_Timer();
+            if (i % 4 == 3)
+                window->chart().timChart_Timer();
+        }
+        return done();
+    }
+    int pvReadsOfTheChannel() const
+    {
+        int n = 0;
+        for (const sim::LogEntry& e : bus.log())
+            n += e.unit == 0 && e.channel == Ch && e.cmd == ' ' && e.item == "0080";
+        return n;
+    }
+    // The unit's CSV cell of channel ch, without its quotes.
+    QString csvCell(int ch) const
+    {
+        const CsvLogRows rows(*model, strings, clock);
+        return rows.dataRow({0}).split(u',').value(ch + 1).remove(u'"');
+    }
+    // The canvas columns and rows that pen 1..80 has coloured.
+    std::pair<std::set<int>, std::set<int>> penPixels(int pen)
+    {
+        Korvel_ChartCtl& chart = window->chart();
+        const QRgb colour = colorFromValue(chart.settings().PenColor[std::size_t(pen - 1)]).rgb();
+        const QImage& image = chart.picCanbus()->image();
+        std::set<int> columns, rows;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour) {
+                    columns.insert(x);
+                    rows.insert(y);
+                }
+            }
+        }
+        return {columns, rows};
+    }
+};
+
+TEST_P(PvRefusedFromTheStartTest, NothingIsShownLoggedOrPlottedBeforeTheFirstValue)
+{
+    Korvel_ChartCtl& chart = window->chart();
+    chart.ChartUnitSel(0) = -1;
+    // Channel 1 beside it is plotted all along; each pen in a colour of its own.
+    for (const auto [pen, colour] : {std::pair{1, 0x0000FF}, {Ch, 0xFF0000}}) {
+        ASSERT_EQ(chart.penSel()[std::size_t(pen - 1)], 0);
+        chart.cmdDev_Click(pen);
+        chart.setColorPicker([colour = colour] { return std::optional<int32_t>(colour); });
+        chart.cmdColor_Click(pen);
+    }
+    showPage(0);
+    MainDisplayPage& main = *window->mainDisplayPage();
+    chart.setXScaleShort(true); // a column a tick
+    chart.cmdRUN_Click();
+    ASSERT_TRUE(chart.running());
+
+    // Refused: the other channels show their values, this one nothing.
+    ASSERT_TRUE(pollAndPlot([&] { return pvReadsOfTheChannel() >= 3; }));
+    EXPECT_EQ(main.DispPv[1]->text(), "203.7");
+    EXPECT_EQ(main.DispPv[Ch]->text(), "");
+    EXPECT_TRUE(main.Lbl_Error[Ch]->isHidden()) << "the channel answers: no communication error";
+    EXPECT_EQ(csvCell(1), "203.7");
+    EXPECT_EQ(csvCell(Ch), "");
+    EXPECT_EQ(chart.pvValue()[std::size_t(Ch - 1)], "");
+    showPage(1);
+    OneChannelPage& one = *window->oneChannelPage();
+    ASSERT_TRUE(pollAndPlot([&] { return one.Text_SV->text() == "101.0"; })); // channel 1 first
+    one.Cmb_CHName->setCurrentIndex(Ch - 1);
+    const int refused = pvReadsOfTheChannel();
+    ASSERT_TRUE(pollAndPlot([&] { return pvReadsOfTheChannel() > refused; }));
+    EXPECT_EQ(one.Text_SV->text(), "102.0");
+    EXPECT_EQ(one.Text_PV->text(), "");
+    const auto [gapColumns, gapRows] = penPixels(Ch);
+    EXPECT_TRUE(gapColumns.empty()) << "no point and no line while the PV is refused";
+    const auto [firstColumns, firstRows] = penPixels(1);
+    ASSERT_FALSE(firstColumns.empty()) << "the channel beside it is plotted";
+    const int lastGapColumn = *firstColumns.rbegin();
+
+    // The unit answers: the value shows, logs and is plotted from where it is.
+    bus.clearFaults();
+    ASSERT_TRUE(pollAndPlot([&] { return one.Text_PV->text() == "207.4"; }));
+    EXPECT_EQ(csvCell(Ch), "207.4");
+    showPage(0);
+    ASSERT_TRUE(pollAndPlot([&] { return main.DispPv[Ch]->text() == "207.4"; }));
+    ASSERT_TRUE(pollAndPlot([&] { return penPixels(Ch).first.size() >= 3; }));
+    const auto [columns, rows] = penPixels(Ch);
+    EXPECT_GT(*columns.begin(), lastGapColumn);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(*rows.rbegin() - *rows.begin(), 1) << "one flat line at the value: nothing from 0 up to it";
+    chart.cmdStop_Click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, PvRefusedFromTheStartTest,
+                         ::testing::Values(Refusal{"Nak", sim::Action::Nak},
+                                           Refusal{"WrongCheckCode", sim::Action::BadSum}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace korvel::test

@@ -31,6 +31,7 @@ inline void fillPlant(DataModel& m, const ProgramFolder& folder, const Strings& 
         for (int ch = 1; ch <= 16; ++ch) {
             m.ChEnabled(u, ch) = -1;
             m.PV(u, ch) = int16_t(2000 + 37 * ch);
+            m.PvReceived(u, ch) = -1;
             m.MV1(u, ch) = int16_t(10 * ch);
             m.MV2(u, ch) = int16_t(5 * ch);
             m.Param(u, ch, 1) = int16_t(2500 + ch);

@@ -107,6 +107,7 @@ protected:
             for (int ch = 1; ch <= 16; ++ch) {
                 model->ChEnabled(u, ch) = -1;
                 model->PV(u, ch) = int16_t(100 * u + ch);
+                model->PvReceived(u, ch) = -1;
             }
         }
         for (int pen = 1; pen <= 80; ++pen)

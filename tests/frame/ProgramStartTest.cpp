@@ -7,6 +7,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "app/MainDisp.h"
 #include "app/MonitorProgram.h"
+#include "display/ui/MainDisplayPage.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/OpenMessageBoxes.h"
@@ -100,6 +101,9 @@ TEST_F(ProgramStartTest, ADemonstrationStartsThroughBothDialogsAndShowsTheMainWi
     EXPECT_TRUE(timer1->isActive());
     EXPECT_EQ(timer1->interval(), 16);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.SeqState == 1; }, 5000));
+    // The demonstration's values are shown as values the units sent.
+    EXPECT_EQ(window->SSTab1()->currentIndex(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->mainDisplayPage()->DispPv[1]->text().isEmpty(); }, 5000));
     EXPECT_TRUE(window->findChild<QCheckBox*>("Chk_VKD_2")->isHidden());
     EXPECT_FALSE(window->findChild<QCheckBox*>("Chk_VKD_1")->isHidden());
     EXPECT_EQ(window->findChild<QLabel*>("StatusBar1_2")->text(), "Logging standby");

@@ -72,6 +72,7 @@ protected:
                 model->ChEnabled(u, ch) = -1;
                 model->Param(u, ch, 68) = 1; // an input type shown in tenths
                 model->PV(u, ch) = int16_t(u * 100 + ch * 10 + 5);
+                model->PvReceived(u, ch) = -1;
                 model->ChannelName(u, ch) = QStringLiteral("U%1C%2").arg(u).arg(ch);
             }
         }

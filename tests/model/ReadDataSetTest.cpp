@@ -174,6 +174,34 @@ TEST_F(ReadDataSetTest, ReplyWithoutAWholeWordStoresNothing)
     EXPECT_TRUE(model->OptionFlag(1, 2, 0).isEmpty());
 }
 
+// A channel's PV counts as received once a reply carried one, a 0 too; no
+// other item, no reply without a word and no unit item 128 marks it.
+TEST_F(ReadDataSetTest, OnlyAStoredPvMarksTheChannelsPvReceived)
+{
+    const struct {
+        const char* what;
+        int ch;
+        int item;
+        std::string reply;
+        int16_t received; // PvReceived(3, 4) afterwards
+    } cases[] = {
+        {"PV 0", 4, 128, readReply(3, 4, "0080", "0000"), -1},
+        {"PV -1", 4, 128, readReply(3, 4, "0080", "FFFF"), -1},
+        {"output 1", 4, 129, readReply(3, 4, "0081", "0100"), 0},
+        {"status word", 4, 133, readReply(3, 4, "0085", "0000"), 0},
+        {"PV without its word", 4, 128, std::string("\x06"), 0},
+        {"the unit's card usage", 0, 128, readReply(3, 0, "0080", "0258"), 0},
+    };
+    for (const auto& c : cases) {
+        model = std::make_unique<DataModel>();
+        ReadDataSet(*model, *comm, alarms, c.reply, 3, int16_t(c.ch), int16_t(c.item));
+        EXPECT_EQ(model->PvReceived(3, 4), c.received) << c.what;
+        for (int ch = 1; ch <= ChannelCount; ++ch)
+            if (ch != 4)
+                EXPECT_EQ(model->PvReceived(3, ch), 0) << c.what << ", channel " << ch;
+    }
+}
+
 // Arrays of channels 1..16 have no column for the unit itself.
 TEST_F(ReadDataSetTest, ChannelItemWithChannelZeroStoresNothing)
 {

@@ -214,6 +214,7 @@ TEST_F(StartupReadTest, DemonstrationFillsFromTheModelTables)
     EXPECT_EQ(model.Param(0, 1, 6), 32767) << "held inside 16 bits";
     EXPECT_EQ(model.Param(0, 1, 7), 0);
     EXPECT_EQ(model.PV(0, 2), 30);
+    EXPECT_EQ(model.PvReceived(0, 2), -1) << "the pages, the log and the chart show it";
     EXPECT_EQ(model.MV1(1, 1), 1000);
     EXPECT_EQ(model.OptionA1(0, 1), 36);
     EXPECT_EQ(model.OptionFlag(0, 1, 0), "1") << "bit 2 of 36 on family 0";
