@@ -94,14 +94,16 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
         if (!frame.sendable)
             return {};
 
-        const AttemptContext ctx{port_,       clock_,     m_TimeOut,   m_EventsCheck, yield_, ModRTUspeed,
-                                 m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed};
+        const AttemptContext ctx{port_,          clock_,      m_TimeOut,  m_EventsCheck, yield_,
+                                 ModRTUspeed,    m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed};
         result = runAttempt(ctx, frame);
         timedOut += result.empty();
         const bool replied = !result.empty() && result != kCheckErrorMarker;
         if (replied || --k < 1) {
-            // A retry answered by the late reply of an earlier attempt leaves
-            // its own to come; the standard protocol's echo tells those apart.
+            // Each attempt that timed out may still be answered, even when a
+            // later one got its reply (a late reply answers the retry too).
+            // Standard replies say whom they answer; the others' are waited
+            // for once, here, and dropped.
             if (timedOut > 0 && frame.protocol != Protocol::Standard)
                 dropLateReplies(ctx, frame, timedOut);
             return result;
