@@ -89,6 +89,41 @@ TEST_P(LateReply, HeldUpHostStillTakesAReplyThatCameInTime)
 INSTANTIATE_TEST_SUITE_P(Protocols, LateReply, testing::ValuesIn(peers()),
                          [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
 
+// On a fake line (time-out 300 ms): the first attempt's reply comes 400 ms
+// late and answers the retry; the retry's own reply comes after it, and must
+// not answer the next request.
+class LateReplyOnFakeLine : public CommOnFakeLine, public testing::WithParamInterface<Peer> {
+protected:
+    void SetUp() override
+    {
+        CommOnFakeLine::SetUp();
+        comm->setSelectProtocol(GetParam().protocol);
+        comm->setModRTUspeed(0);
+    }
+
+    std::string readRegister(unsigned r, int16_t tries)
+    {
+        const Peer& p = GetParam();
+        const std::string reply = comm->RWcomm(p.addr, p.sub, p.cmd, p.item(r), "", tries);
+        return reply.empty() ? std::string() : comm->GetNData(reply, 1);
+    }
+};
+
+TEST_P(LateReplyOnFakeLine, RetrysOwnReplyAnswersNoLaterRequest)
+{
+    const Peer peer = GetParam();
+    line.answer([peer](size_t index, const std::string& request) {
+        const int delay = index == 0 ? 400 : index == 1 ? 250 : 0;
+        return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), delay}};
+    });
+    EXPECT_EQ(readRegister(0x80, 2), hex4(valueAt(0x80)));
+    EXPECT_EQ(readRegister(0x81, 1), hex4(valueAt(0x81)));
+    EXPECT_EQ(readRegister(0x82, 1), hex4(valueAt(0x82)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, LateReplyOnFakeLine, testing::ValuesIn(peers()),
+                         [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
+
 // Standard protocol on a fake line (time-out 300 ms, one attempt): a NAK names
 // only its unit, so after time-outs at a unit as many NAKs as it still owes
 // are passed over.
