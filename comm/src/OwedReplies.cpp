@@ -1,19 +1,27 @@
 #include "OwedReplies.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 int OwedReplies::count(const std::string& address) const
 {
-    const auto it = owed_.find(address);
-    return it == owed_.end() ? 0 : it->second;
+    const auto it = units_.find(address);
+    return it == units_.end() ? 0 : it->second.owed;
 }
 
-void OwedReplies::set(const std::string& address, int count)
+bool OwedReplies::nakThenSilence(const std::string& address) const
 {
-    if (count > 0)
-        owed_[address] = count;
-    else
-        owed_.erase(address);
+    const auto it = units_.find(address);
+    return it != units_.end() && it->second.nakThenSilence;
+}
+
+void OwedReplies::timedOut(const std::string& address, int came, bool nakPassed)
+{
+    Unit& unit = units_[address];
+    // The reply to this request is owed too, behind those still to come.
+    unit.owed = std::max(unit.owed - came, 0) + 1;
+    unit.nakThenSilence = nakPassed;
 }
 
 } // namespace korvel

@@ -12,13 +12,22 @@ class OwedReplies {
 public:
     // Replies the unit of this address may still send.
     int count(const std::string& address) const;
-    void set(const std::string& address, int count);
+    // Whether the last attempt at the unit passed over a NAK and then heard
+    // nothing more of its own until its time-out.
+    bool nakThenSilence(const std::string& address) const;
+    // An attempt at the unit timed out after `came` of the replies it owed
+    // had come; `nakPassed`: one of them was a NAK.
+    void timedOut(const std::string& address, int came, bool nakPassed);
     // The unit has answered the request under way: it answers in order, so
     // nothing sent before it is still to come.
-    void settle(const std::string& address) { owed_.erase(address); }
+    void settle(const std::string& address) { units_.erase(address); }
 
 private:
-    std::map<std::string, int> owed_;
+    struct Unit {
+        int owed = 0;
+        bool nakThenSilence = false;
+    };
+    std::map<std::string, Unit> units_;
 };
 
 } // namespace korvel

@@ -111,11 +111,11 @@ std::string finish(const AttemptContext& ctx, const Frame& frame, const ReplyRea
 
 // Standard protocol. While the unit owes replies to requests that timed out,
 // a NAK from it may be one of them: as many NAKs as it owes are passed over,
-// and so is any reply that echoes another of its requests (those count as
-// owed replies come). The unit answers in order, so the reply that follows
-// is this request's. When the deadline comes after a NAK passed over, that
-// NAK answers this request if the unit owed no more than came; otherwise the
-// attempt times out.
+// and so is any reply that echoes another of its requests (both count as
+// owed replies that came). The unit answers in order, so the reply that
+// follows is this request's. When the deadline comes after a NAK passed
+// over, that NAK answers this request if the unit owed no more than came, or
+// did the same at its last attempt; otherwise the attempt times out.
 std::string receiveStandard(const AttemptContext& ctx, const Frame& frame, Millis deadline)
 {
     const std::string& unit = frame.echoAddress;
@@ -137,12 +137,13 @@ std::string receiveStandard(const AttemptContext& ctx, const Frame& frame, Milli
         ctx.owed.settle(unit);
         return finish(ctx, frame, *reader);
     }
-    if (passedNak && came >= owed) {
+    // A unit working off late replies sends them one after another: one that
+    // twice in a row sends a NAK and then nothing of its own owes no more.
+    if (passedNak && (came >= owed || ctx.owed.nakThenSilence(unit))) {
         ctx.owed.settle(unit);
         return finish(ctx, frame, *passedNak);
     }
-    // Its own reply may still come, behind those still owed.
-    ctx.owed.set(unit, std::max(owed - came, 0) + 1);
+    ctx.owed.timedOut(unit, came, passedNak.has_value());
     return {};
 }
 

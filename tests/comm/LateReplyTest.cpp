@@ -186,6 +186,24 @@ TEST_F(LateNak, OnlyAsManyAsTheUnitOwesArePassedOver)
     EXPECT_LT(line.now() - start, 300);
 }
 
+// A unit silent for many requests, then back and NAKing each: a unit working
+// off late replies would send them one after another, so after two reads
+// that each got one NAK and then nothing, the NAK is taken; and at once after.
+TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAgainSoon)
+{
+    constexpr size_t kSilent = 10;
+    line.answer([](size_t index, const std::string&) {
+        return index < kSilent ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2")}};
+    });
+    for (unsigned item = 0; item < kSilent; ++item)
+        EXPECT_EQ(readItem(item), "");
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
+    const korvel::Millis start = line.now();
+    EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
+    EXPECT_LT(line.now() - start, 300);
+}
+
 // After a time-out, a NAK and then silence: the unit owed no more than came,
 // so the NAK answers this read.
 TEST_F(LateNak, FollowedBySilenceAnswersTheRead)

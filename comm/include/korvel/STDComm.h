@@ -78,8 +78,9 @@ public:
     // end for the late replies and drops them. Standard protocol: a unit owes
     // a reply for each attempt that timed out at it; while it owes, its NAKs
     // are passed over, as many as it owes, and the reply that follows answers
-    // the request. A NAK followed by silence answers the request when the unit
-    // owed no more than came.
+    // the request. A NAK followed by silence until the time-out answers the
+    // request when the unit owed no more than came, or when the unit did the
+    // same at its last attempt; a reply of the unit's own clears what it owes.
     virtual std::string RWcomm(const std::string& StrAddr, const std::string& StrSubAddr,
                                const std::string& StrCmdType, const std::string& StrItem,
                                const std::string& StrData, int16_t Inttry) = 0;
