@@ -20,6 +20,15 @@ int hexDigit(char c)
     return -1;
 }
 
+std::optional<uint8_t> hexPairAt(const std::string& text, size_t at)
+{
+    const int hi = at < text.size() ? hexDigit(text[at]) : -1;
+    if (hi < 0)
+        return std::nullopt;
+    const int lo = at + 1 < text.size() ? hexDigit(text[at + 1]) : -1;
+    return static_cast<uint8_t>(lo < 0 ? hi : hi * 16 + lo);
+}
+
 std::string calcSum(const std::string& text)
 {
     unsigned s = 0;

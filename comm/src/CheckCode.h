@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvel {
@@ -23,5 +24,9 @@ std::string crcText(uint16_t crc);
 std::string hex2(unsigned value);
 // Value of one hex digit, or -1.
 int hexDigit(char c);
+// The two characters from `at` read as a hex number up to the first that is
+// not a hex digit ("1G" is 1); none when the text ends before `at` or holds
+// no hex digit there.
+std::optional<uint8_t> hexPairAt(const std::string& text, size_t at);
 
 } // namespace korvel

@@ -1,30 +1,27 @@
-// Monotonic millisecond clock for deadlines and protocol gaps.
+// Monotonic millisecond clock for deadlines and protocol gaps. Exchanges take
+// it by reference, so that a test can run them on a clock of its own.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
 
 namespace korvel {
 
 using Millis = int64_t;
 
-inline Millis nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual Millis now() = 0;
+    // Sleeps, without yielding to the host, until the given point of now().
+    virtual void sleepUntil(Millis deadline) = 0;
+    void sleep(int ms)
+    {
+        if (ms > 0)
+            sleepUntil(now() + ms);
+    }
+};
 
-// Sleeps, without yielding to the host, until the given point of nowMs().
-inline void sleepUntilMs(Millis deadline)
-{
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadline)));
-}
-
-inline void sleepMs(int ms)
-{
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+// The system's steady clock.
+Clock& steadyClock();
 
 } // namespace korvel

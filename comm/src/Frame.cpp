@@ -33,12 +33,10 @@ unsigned hexPrefix(const std::string& text)
     return v;
 }
 
-// The k-th (0-based) pair of hex digits of a text, 0 when missing.
+// The k-th (0-based) pair of hex digits of a text; 0 when missing.
 uint8_t hexPair(const std::string& text, size_t k)
 {
-    if (2 * k >= text.size())
-        return 0;
-    return static_cast<uint8_t>(hexPrefix(text.substr(2 * k, 2)));
+    return hexPairAt(text, 2 * k).value_or(0);
 }
 
 std::string modbusAsciiBody(const std::string& a, const std::string& c, const std::string& i,

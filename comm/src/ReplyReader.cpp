@@ -11,17 +11,6 @@ constexpr char ACK = 6;
 constexpr char NAK = 21;
 constexpr char ETX = 3;
 
-// Value of the k-th (0-based) pair of hex digits from `from`, or -1.
-int hexPairAt(const std::string& text, size_t from, size_t k)
-{
-    const size_t at = from + 2 * k;
-    if (at + 1 >= text.size())
-        return -1;
-    const int hi = hexDigit(text[at]);
-    const int lo = hexDigit(text[at + 1]);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-}
-
 } // namespace
 
 ReplyReader::ReplyReader(const Frame& request, RecvBytes& recvBytes) : request_(request), recv_(recvBytes) {}
@@ -113,20 +102,22 @@ bool ReplyReader::endsForRequest()
 {
     if (!echoesAnother())
         return true;
+    if (request_.protocol == Protocol::Standard && reply_.compare(1, request_.echoAddress.size(), request_.echoAddress) == 0)
+        ++passedFromUnit_;
     reply_.clear();
     started_ = false;
     rtuCount_ = 0;
     return false;
 }
 
-bool ReplyReader::modbusEchoesAnother(int address, int function) const
+bool ReplyReader::modbusEchoesAnother(std::optional<uint8_t> address, std::optional<uint8_t> function) const
 {
-    if (address < 0 || function < 0)
+    if (!address || !function)
         return false;
     const auto byte = [](const std::string& s) { return static_cast<int>(static_cast<uint8_t>(s[0])); };
     // An exception reply sets the function's top bit.
     const int asked = byte(request_.echoRest);
-    return address != byte(request_.echoAddress) || (function != asked && function != (asked | 0x80));
+    return *address != byte(request_.echoAddress) || (*function != asked && *function != (asked | 0x80));
 }
 
 // A reply too short to hold the echo cannot be told apart: it goes on to the
@@ -153,7 +144,7 @@ bool ReplyReader::echoesAnother() const
         return reply_[mark] != '!' && (reply_[mark] != '$' || reply_.compare(mark + 1, rest.size(), rest) != 0);
     }
     case Protocol::ModbusAscii:
-        return modbusEchoesAnother(hexPairAt(reply_, 1, 0), hexPairAt(reply_, 1, 1));
+        return modbusEchoesAnother(hexPairAt(reply_, 1), hexPairAt(reply_, 3));
     case Protocol::ModbusRtu:
         return rtuCount_ >= 2 && modbusEchoesAnother(recv_[0], recv_[1]);
     }

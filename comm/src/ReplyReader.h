@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korvel {
@@ -27,6 +28,9 @@ public:
     bool checkMatches() const;
     // A standard NAK: it names only the unit, not the request it answers.
     bool isNak() const;
+    // Standard protocol: replies of the request's unit passed over because
+    // they echo another of its requests.
+    int passedFromUnit() const { return passedFromUnit_; }
 
 private:
     bool feedStandard(char ch);
@@ -37,13 +41,14 @@ private:
     // Whether the reply just ended answers the request; if not, starts over.
     bool endsForRequest();
     bool echoesAnother() const;
-    bool modbusEchoesAnother(int address, int function) const;
+    bool modbusEchoesAnother(std::optional<uint8_t> address, std::optional<uint8_t> function) const;
 
     const Frame& request_;
     RecvBytes& recv_;
     std::string reply_;
     bool started_ = false;
     size_t rtuCount_ = 0;
+    int passedFromUnit_ = 0;
 };
 
 } // namespace korvel

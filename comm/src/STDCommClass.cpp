@@ -27,7 +27,7 @@ int fit16(int32_t v)
 
 } // namespace
 
-STDComm::STDComm(const PortOps& ops) : port_(ops)
+STDComm::STDComm(const PortOps& ops, Clock& clock) : clock_(clock), port_(ops, clock)
 {
     objectCreated();
     port_.setInputLen(0);
@@ -82,6 +82,7 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
     if (k <= 0)
         return {};
     std::string result;
+    int timedOut = 0;
     for (;;) {
         const Frame frame = makeFrame(m_Protocol, StrAddr, StrSubAddr, StrCmdType, StrItem, StrData);
         Mewtcolflg = frame.protocol == Protocol::Mewtocol;
@@ -89,18 +90,24 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
         ModRTUflg = frame.protocol == Protocol::ModbusRtu;
         if (frame.protocol == Protocol::ModbusRtu)
             m_SendBytes = frame.rtuBytes;
-        m_LastCmdType = StrCmdType;
         m_LastItem = StrItem;
         if (!frame.sendable)
             return {};
 
-        const AttemptContext ctx{port_,          m_TimeOut,   m_EventsCheck, yield_,    ModRTUspeed,
-                                 m_OutputBuffer, m_RecvBytes, m_LastItem,  m_LateAddress};
+        const AttemptContext ctx{port_,          clock_,      m_TimeOut,  m_EventsCheck, yield_,
+                                 ModRTUspeed,    m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed};
         result = runAttempt(ctx, frame);
-        if (!result.empty() && result != kCheckErrorMarker)
+        timedOut += result.empty();
+        const bool replied = !result.empty() && result != kCheckErrorMarker;
+        if (replied || --k < 1) {
+            // Each attempt that timed out may still be answered, even when a
+            // later one got its reply (a late reply answers the retry too).
+            // Standard replies say whom they answer; the others' are waited
+            // for once, here, and dropped.
+            if (timedOut > 0 && frame.protocol != Protocol::Standard)
+                dropLateReplies(ctx, frame, timedOut);
             return result;
-        if (--k < 1)
-            return result;
+        }
     }
 }
 
@@ -120,11 +127,11 @@ void STDComm::PortClose()
         return;
     // Output that cannot leave (flow control held, device gone) is given up
     // after a while instead of hanging the host.
-    const Millis limit = nowMs() + kCloseDrainMs;
-    while (port_.outputCount() != 0 && nowMs() < limit) {
+    const Millis limit = clock_.now() + kCloseDrainMs;
+    while (port_.outputCount() != 0 && clock_.now() < limit) {
         if (yield_)
             yield_();
-        sleepMs(kCloseStepMs);
+        clock_.sleep(kCloseStepMs);
     }
     if (port_.outputCount() != 0)
         port_.discardOutput();

@@ -1,6 +1,8 @@
 // The library class STDComm.
 #pragma once
 
+#include "Clock.h"
+#include "OwedReplies.h"
 #include "ReplyReader.h"
 #include "SerialPort.h"
 
@@ -17,7 +19,7 @@ namespace korvel {
 class STDComm final : public _STDComm {
 public:
     // Created with one reference; Release deletes it.
-    explicit STDComm(const PortOps& ops = termiosPortOps());
+    explicit STDComm(const PortOps& ops = termiosPortOps(), Clock& clock = steadyClock());
     ~STDComm() override;
 
     bool getMewtcolflg() override { return Mewtcolflg; }
@@ -110,13 +112,11 @@ private:
     bool m_ComMsgCheck = false;
     int16_t m_Protocol = 0;
     std::string m_LastItem;
-    // The address of the standard-protocol request that last timed out, while
-    // its reply may still come; empty when none.
-    std::string m_LateAddress;
-    std::string m_LastCmdType;
+    OwedReplies m_Owed;
     RecvBytes m_RecvBytes{};
     std::array<uint8_t, 8> m_SendBytes{};
 
+    Clock& clock_;
     SerialPort port_;
     std::function<void()> yield_;
     std::function<void(const std::string&)> messageBox_;

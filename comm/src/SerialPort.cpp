@@ -8,7 +8,7 @@
 
 namespace korvel {
 
-SerialPort::SerialPort(const PortOps& ops) : ops_(ops)
+SerialPort::SerialPort(const PortOps& ops, Clock& clock) : ops_(ops), clock_(clock)
 {
     for (int i = 0; i < 8; ++i)
         paths_[i] = "/dev/ttyS" + std::to_string(i);
@@ -171,7 +171,7 @@ bool SerialPort::output(const std::string& bytes, Millis deadline)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        const Millis left = deadline - nowMs();
+        const Millis left = deadline - clock_.now();
         if (left <= 0)
             return false;
         const int r = ops_.wait(fd_, POLLOUT, static_cast<int>(left));

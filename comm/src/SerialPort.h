@@ -13,7 +13,7 @@ namespace korvel {
 
 class SerialPort {
 public:
-    explicit SerialPort(const PortOps& ops);
+    SerialPort(const PortOps& ops, Clock& clock);
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -80,6 +80,7 @@ private:
     bool fill();
 
     const PortOps& ops_;
+    Clock& clock_;
     int fd_ = -1;
     std::array<std::string, 8> paths_;
     int number_ = 1;

@@ -26,8 +26,8 @@ void yieldIfWanted(const AttemptContext& ctx)
 void idleUntil(const AttemptContext& ctx, Millis deadline)
 {
     const bool yielding = !ctx.eventsCheck && ctx.yield;
-    for (Millis now = nowMs(); now < deadline; now = nowMs()) {
-        sleepUntilMs(yielding ? std::min(deadline, now + kYieldIntervalMs) : deadline);
+    for (Millis now = ctx.clock.now(); now < deadline; now = ctx.clock.now()) {
+        ctx.clock.sleepUntil(yielding ? std::min(deadline, now + kYieldIntervalMs) : deadline);
         yieldIfWanted(ctx);
     }
 }
@@ -36,7 +36,7 @@ void idleUntil(const AttemptContext& ctx, Millis deadline)
 // idled on until the deadline.
 void waitForInput(const AttemptContext& ctx, Millis deadline)
 {
-    Millis left = deadline - nowMs();
+    Millis left = deadline - ctx.clock.now();
     if (left <= 0)
         return;
     if (!ctx.eventsCheck && ctx.yield)
@@ -49,17 +49,17 @@ void waitForInput(const AttemptContext& ctx, Millis deadline)
 // the line is quiet for a while, and never longer than the limit in all.
 void drain(const AttemptContext& ctx)
 {
-    const Millis limit = nowMs() + kDrainLimitMs;
-    Millis deadline = nowMs() + kDrainQuietMs;
+    const Millis limit = ctx.clock.now() + kDrainLimitMs;
+    Millis deadline = ctx.clock.now() + kDrainQuietMs;
     for (;;) {
         yieldIfWanted(ctx);
-        const Millis now = nowMs();
+        const Millis now = ctx.clock.now();
         if (now >= deadline || now >= limit)
             return;
         ctx.port.setInputLen(1);
         char ch;
         if (ctx.port.hasInput() && ctx.port.readChar(ch))
-            deadline = nowMs() + kDrainQuietMs;
+            deadline = ctx.clock.now() + kDrainQuietMs;
         else
             waitForInput(ctx, std::min(deadline, limit));
     }
@@ -87,7 +87,7 @@ bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
         // that never stops talking cannot keep the loop from its deadline.
         if (port.hasInput() && feedReceived(port, reader, port.buffered()))
             return true;
-        if (nowMs() >= deadline) {
+        if (ctx.clock.now() >= deadline) {
             // The host may have been held up (a long repaint, a stopped
             // process) while the reply came in time: what had arrived by now
             // is still looked at before the attempt counts as timed out.
@@ -105,8 +105,46 @@ std::string finish(const AttemptContext& ctx, const Frame& frame, const ReplyRea
         drain(ctx);
     std::string result = reader.checkMatches() ? reader.reply() : kCheckErrorMarker;
     if (frame.protocol == Protocol::ModbusRtu)
-        sleepMs(ctx.rtuSpeedMs);
+        ctx.clock.sleep(ctx.rtuSpeedMs);
     return result;
+}
+
+// Standard protocol. While the unit owes replies to requests that timed out,
+// a NAK from it may be one of them: as many NAKs as it owes are passed over,
+// and so is any reply that echoes another of its requests (both count as
+// owed replies that came). The unit answers in order, so the reply that
+// follows is this request's. When the deadline comes after a NAK passed
+// over, that NAK answers this request if the unit owed no more than came, or
+// did the same at its last attempt; otherwise the attempt times out.
+std::string receiveStandard(const AttemptContext& ctx, const Frame& frame, Millis deadline)
+{
+    const std::string& unit = frame.echoAddress;
+    const int owed = ctx.owed.count(unit);
+    int came = 0;
+    std::optional<ReplyReader> reader;
+    std::optional<ReplyReader> passedNak;
+    for (;;) {
+        reader.emplace(frame, ctx.recvBytes);
+        const bool complete = receive(ctx, *reader, deadline);
+        came += reader->passedFromUnit();
+        if (!complete)
+            break;
+        if (reader->isNak() && came < owed) {
+            ++came;
+            passedNak.emplace(*reader);
+            continue;
+        }
+        ctx.owed.settle(unit);
+        return finish(ctx, frame, *reader);
+    }
+    // A unit working off late replies sends them one after another: one that
+    // twice in a row sends a NAK and then nothing of its own owes no more.
+    if (passedNak && (came >= owed || ctx.owed.nakThenSilence(unit))) {
+        ctx.owed.settle(unit);
+        return finish(ctx, frame, *passedNak);
+    }
+    ctx.owed.timedOut(unit, came, passedNak.has_value());
+    return {};
 }
 
 } // namespace
@@ -119,53 +157,38 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
     const bool rtu = frame.protocol == Protocol::ModbusRtu;
 
     port.setInputLen(1);
-    const Millis deadline = nowMs() + ctx.timeoutMs;
     if (rtu)
-        sleepMs(ctx.rtuSpeedMs);
+        ctx.clock.sleep(ctx.rtuSpeedMs);
     // Whatever is still waiting answers an earlier request (a reply that came
     // after its time-out, the rest of a reply): it must not answer this one.
     port.discardInput();
     ctx.outputBuffer = frame.text;
-    if (!port.output(frame.text, deadline)) {
+    const Millis writeDeadline = ctx.clock.now() + ctx.timeoutMs;
+    if (!port.output(frame.text, writeDeadline)) {
         // The device refused the frame (unplugged): no reply can come.
-        idleUntil(ctx, deadline);
+        idleUntil(ctx, writeDeadline);
         return {};
     }
     if (rtu)
-        sleepMs(ctx.rtuSpeedMs);
+        ctx.clock.sleep(ctx.rtuSpeedMs);
+    // The time-out runs from here: a host held up before the frame went out
+    // (or the silent intervals around it) must not eat into the device's time.
+    const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
 
+    if (frame.protocol == Protocol::Standard)
+        return receiveStandard(ctx, frame, deadline);
     ReplyReader reader(frame, ctx.recvBytes);
-    if (!receive(ctx, reader, deadline)) {
-        if (frame.protocol == Protocol::Standard)
-            ctx.lateAddress = frame.echoAddress;
-        else
-            // These protocols' replies name no item, so a late reply could not
-            // be told from the next request's: it is given one more time-out
-            // to come and dropped.
-            receive(ctx, reader, nowMs() + ctx.timeoutMs);
-        return {};
+    return receive(ctx, reader, deadline) ? finish(ctx, frame, reader) : std::string();
+}
+
+void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int timedOut)
+{
+    const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
+    for (int dropped = 0; dropped < timedOut; ++dropped) {
+        ReplyReader reader(frame, ctx.recvBytes);
+        if (!receive(ctx, reader, deadline))
+            return;
     }
-    if (ctx.lateAddress != frame.echoAddress || frame.protocol != Protocol::Standard)
-        return finish(ctx, frame, reader);
-    ctx.lateAddress.clear();
-    if (reader.isNak()) {
-        // The unit's reply to the request that timed out may come now, and a
-        // NAK does not say which request it answers. The unit answers in
-        // order: the last reply that follows within the deadline is this
-        // request's.
-        std::optional<ReplyReader> last;
-        for (;;) {
-            ReplyReader next(frame, ctx.recvBytes);
-            if (!receive(ctx, next, deadline))
-                break;
-            last.emplace(next);
-            if (!next.isNak())
-                break;
-        }
-        if (last)
-            return finish(ctx, frame, *last);
-    }
-    return finish(ctx, frame, reader);
 }
 
 } // namespace korvel

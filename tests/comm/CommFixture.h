@@ -2,7 +2,9 @@
 #pragma once
 
 #include "FakeDevice.h"
+#include "FakeLine.h"
 #include "PtyPair.h"
+#include "STDCommClass.h"
 
 #include <korvel/KorvelComm10.h>
 
@@ -36,6 +38,25 @@ protected:
     PtyPair pty;
     korvel::STDCommPtr comm = korvel::createSTDComm();
     std::unique_ptr<FakeDevice> device;
+};
+
+// A library object on a fake line, on the line's own clock.
+class CommOnFakeLine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        comm->setComDevice(1, "fake");
+        comm->setEventsCheck(true);
+        comm->setTimeOut(300);
+        ASSERT_TRUE(comm->PortOpen());
+    }
+
+    struct Released {
+        void operator()(korvel::STDComm* c) const { c->Release(); }
+    };
+
+    FakeLine line;
+    std::unique_ptr<korvel::STDComm, Released> comm{new korvel::STDComm(FakeLine::ops(), line)};
 };
 
 } // namespace korveltest

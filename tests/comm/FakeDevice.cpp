@@ -102,4 +102,25 @@ std::string bcc(const std::string& text)
     return out;
 }
 
+std::string lrc(const std::string& hexBody)
+{
+    unsigned s = 0;
+    for (size_t i = 0; i + 1 < hexBody.size(); i += 2)
+        s += static_cast<unsigned>(std::stoul(hexBody.substr(i, 2), nullptr, 16));
+    char out[3];
+    std::snprintf(out, sizeof out, "%02X", (0x100 - (s & 0xFF)) & 0xFF);
+    return out;
+}
+
+uint16_t crc16(const std::string& bytes)
+{
+    uint16_t crc = 0xFFFF;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    }
+    return crc;
+}
+
 } // namespace korveltest

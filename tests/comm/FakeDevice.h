@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -50,6 +51,10 @@ std::string stdReply(char head, const std::string& body);
 std::string stdRequest(const std::string& body);
 // MEWTOCOL-COM check code: the exclusive OR of all bytes, two hex digits.
 std::string bcc(const std::string& text);
+// Modbus ASCII check code of a body of hex pairs, two hex digits.
+std::string lrc(const std::string& hexBody);
+// Modbus RTU check code of the bytes.
+uint16_t crc16(const std::string& bytes);
 
 constexpr char ACK = 6;
 constexpr char NAK = 21;

@@ -59,6 +59,24 @@ TEST(CheckCode, ModbusLrc)
         EXPECT_EQ(calcLrc(c.input), c.expected) << c.input;
 }
 
+// A pair is read up to its first character that is not a hex digit; a pair
+// that is missing or starts with such a character has no value (a frame
+// field takes 0 for it, a reply cannot be told apart by it).
+TEST(CheckCode, HexPairAt)
+{
+    const struct {
+        std::string text;
+        size_t at;
+        std::optional<uint8_t> expected;
+    } cases[] = {
+        {"0A", 0, 0x0A}, {"ff", 0, 0xFF}, {":0103", 1, 0x01}, {":0103", 3, 0x03},
+        {"1G", 0, 0x01}, {"ABC", 2, 0x0C}, {"1\r", 0, 0x01},
+        {"G1", 0, std::nullopt}, {"\r\n", 0, std::nullopt}, {"", 0, std::nullopt}, {"AB", 2, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hexPairAt(c.text, c.at), c.expected) << c.text << " at " << c.at;
+}
+
 TEST(CheckCode, Crc16)
 {
     const std::string digits = "123456789";

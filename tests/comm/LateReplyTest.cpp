@@ -2,6 +2,7 @@
 // while a reply comes: each costs one exchange at most, and every later reply
 // answers its own request.
 #include "CommFixture.h"
+#include "Peers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,99 +16,6 @@ namespace {
 
 constexpr int kTimeOutMs = 200;
 constexpr int kLateMs = 300; // past the time-out, before the next exchange would end
-
-std::string hex4(unsigned v)
-{
-    char out[5];
-    std::snprintf(out, sizeof out, "%04X", v & 0xFFFF);
-    return out;
-}
-
-unsigned hexValue(const std::string& text)
-{
-    return static_cast<unsigned>(std::stoul(text, nullptr, 16));
-}
-
-std::string lrc(const std::string& hexBody)
-{
-    unsigned s = 0;
-    for (size_t i = 0; i + 1 < hexBody.size(); i += 2)
-        s += hexValue(hexBody.substr(i, 2));
-    char out[3];
-    std::snprintf(out, sizeof out, "%02X", (0x100 - (s & 0xFF)) & 0xFF);
-    return out;
-}
-
-uint16_t crc16(const std::string& bytes)
-{
-    uint16_t crc = 0xFFFF;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-    }
-    return crc;
-}
-
-// The value a peer holds at register (or item) r: tells every reply apart.
-unsigned valueAt(unsigned r)
-{
-    return 0x1000 + r;
-}
-
-// One protocol as the library asks and as a peer answers: the item field of
-// the k-th read, the register a request asks for, and the peer's reply.
-struct Peer {
-    const char* name;
-    int16_t protocol;
-    const char* addr;
-    const char* sub;
-    const char* cmd;
-    char terminator;
-    size_t fixedLength;
-    std::function<std::string(unsigned reg)> item;
-    std::function<unsigned(const std::string& request)> regOf;
-    std::function<std::string(const std::string& request, unsigned value)> reply;
-};
-
-void PrintTo(const Peer& p, std::ostream* os)
-{
-    *os << p.name;
-}
-
-const Peer kPeers[] = {
-    {"Standard", 0, " ", "!", " ", '\x03', 0, [](unsigned r) { return hex4(r); },
-     [](const std::string& q) { return hexValue(q.substr(4, 4)); },
-     [](const std::string& q, unsigned v) { return stdReply(ACK, q.substr(1, 7) + hex4(v)); }},
-    {"Mewtocol", 1, "01", "", "RD", '\r', 0,
-     [](unsigned r) {
-         char out[11];
-         std::snprintf(out, sizeof out, "%05u%05u", r, r);
-         return std::string(out);
-     },
-     [](const std::string& q) { return static_cast<unsigned>(std::stoul(q.substr(7, 5))); },
-     [](const std::string&, unsigned v) {
-         // Words travel low byte first.
-         const std::string word = hex4(v);
-         const std::string body = "%01$RD" + word.substr(2, 2) + word.substr(0, 2);
-         return body + bcc(body) + "\r";
-     }},
-    {"ModbusAscii", 2, "01", "", "03", '\n', 0, [](unsigned r) { return hex4(r) + "0001"; },
-     [](const std::string& q) { return hexValue(q.substr(5, 4)); },
-     [](const std::string&, unsigned v) {
-         const std::string body = "010302" + hex4(v);
-         return ":" + body + lrc(body) + "\r\n";
-     }},
-    {"ModbusRtu", 3, "01", "", "03", '\0', 8, [](unsigned r) { return hex4(r) + "0001"; },
-     [](const std::string& q) {
-         return static_cast<unsigned>(static_cast<uint8_t>(q[2])) * 256 + static_cast<uint8_t>(q[3]);
-     },
-     [](const std::string&, unsigned v) {
-         std::string bytes{'\x01', '\x03', '\x02', static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
-         const uint16_t crc = crc16(bytes);
-         return bytes + static_cast<char>(crc & 0xFF) + static_cast<char>(crc >> 8);
-     }},
-};
 
 class LateReply : public CommOnPty, public testing::WithParamInterface<Peer> {
 protected:
@@ -178,7 +86,134 @@ TEST_P(LateReply, HeldUpHostStillTakesAReplyThatCameInTime)
     EXPECT_EQ(device->requestCount(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, LateReply, testing::ValuesIn(kPeers),
+INSTANTIATE_TEST_SUITE_P(Protocols, LateReply, testing::ValuesIn(peers()),
                          [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
+
+// On a fake line (time-out 300 ms): the first attempt's reply comes 400 ms
+// late and answers the retry; the retry's own reply comes after it, and must
+// not answer the next request.
+class LateReplyOnFakeLine : public CommOnFakeLine, public testing::WithParamInterface<Peer> {
+protected:
+    void SetUp() override
+    {
+        CommOnFakeLine::SetUp();
+        comm->setSelectProtocol(GetParam().protocol);
+        comm->setModRTUspeed(0);
+    }
+
+    std::string readRegister(unsigned r, int16_t tries)
+    {
+        const Peer& p = GetParam();
+        const std::string reply = comm->RWcomm(p.addr, p.sub, p.cmd, p.item(r), "", tries);
+        return reply.empty() ? std::string() : comm->GetNData(reply, 1);
+    }
+};
+
+TEST_P(LateReplyOnFakeLine, RetrysOwnReplyAnswersNoLaterRequest)
+{
+    const Peer peer = GetParam();
+    line.answer([peer](size_t index, const std::string& request) {
+        const int delay = index == 0 ? 400 : index == 1 ? 250 : 0;
+        return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), delay}};
+    });
+    EXPECT_EQ(readRegister(0x80, 2), hex4(valueAt(0x80)));
+    EXPECT_EQ(readRegister(0x81, 1), hex4(valueAt(0x81)));
+    EXPECT_EQ(readRegister(0x82, 1), hex4(valueAt(0x82)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, LateReplyOnFakeLine, testing::ValuesIn(peers()),
+                         [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
+
+// Standard protocol on a fake line (time-out 300 ms, one attempt): a NAK names
+// only its unit, so after time-outs at a unit as many NAKs as it still owes
+// are passed over.
+class LateNak : public CommOnFakeLine {
+protected:
+    // Replies to the k-th request: NAKs late by the given delays for the
+    // first requests, then the request's own ACK at once (behind them).
+    void serve(std::vector<int> nakDelays)
+    {
+        line.answer([nakDelays](size_t index, const std::string& request) {
+            if (index < nakDelays.size())
+                return std::vector<Chunk>{{stdReply(NAK, " 2"), nakDelays[index]}};
+            return std::vector<Chunk>{{stdReply(ACK, request.substr(1, 7) + "00FA")}};
+        });
+    }
+
+    std::string readItem(unsigned item) { return comm->RWcomm(" ", "!", " ", hex4(item), "", 1); }
+    static std::string ownReply(unsigned item) { return stdReply(ACK, " ! " + hex4(item) + "00FA"); }
+};
+
+// The NAK of a request that timed out comes 400 ms late, within the next
+// read, and its unit's reply to that read follows it.
+TEST_F(LateNak, YieldsToTheReplyThatFollowsIt)
+{
+    serve({400});
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), ownReply(0x81));
+}
+
+// Two requests in a row time out, their NAKs come 640 and 850 ms late: the
+// first during a read that then times out (its reply is held behind the
+// second NAK), the second during the read after it. Neither is taken.
+TEST_F(LateNak, TwoInARowArePassedOver)
+{
+    serve({640, 850});
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), "");
+    EXPECT_EQ(readItem(0x82), "");
+    EXPECT_EQ(readItem(0x83), ownReply(0x83));
+    EXPECT_EQ(readItem(0x84), ownReply(0x84));
+}
+
+// A unit silent for two requests, then NAKing each: it owes two replies, so
+// the third NAK of a read is its own and ends the wait at once. The next
+// NAK, with nothing owed, is taken at once too.
+TEST_F(LateNak, OnlyAsManyAsTheUnitOwesArePassedOver)
+{
+    line.answer([](size_t index, const std::string&) {
+        if (index < 2)
+            return std::vector<Chunk>{};
+        return std::vector<Chunk>{{stdReply(NAK, " 2")}, {stdReply(NAK, " 3")}, {stdReply(NAK, " 4")}};
+    });
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), "");
+    korvel::Millis start = line.now();
+    EXPECT_EQ(readItem(0x82), stdReply(NAK, " 4"));
+    EXPECT_LT(line.now() - start, 300);
+    start = line.now();
+    EXPECT_EQ(readItem(0x83), stdReply(NAK, " 2"));
+    EXPECT_LT(line.now() - start, 300);
+}
+
+// A unit silent for many requests, then back and NAKing each: a unit working
+// off late replies would send them one after another, so after two reads
+// that each got one NAK and then nothing, the NAK is taken; and at once after.
+TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAgainSoon)
+{
+    constexpr size_t kSilent = 10;
+    line.answer([](size_t index, const std::string&) {
+        return index < kSilent ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2")}};
+    });
+    for (unsigned item = 0; item < kSilent; ++item)
+        EXPECT_EQ(readItem(item), "");
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
+    const korvel::Millis start = line.now();
+    EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
+    EXPECT_LT(line.now() - start, 300);
+}
+
+// After a time-out, a NAK and then silence: the unit owed no more than came,
+// so the NAK answers this read.
+TEST_F(LateNak, FollowedBySilenceAnswersTheRead)
+{
+    line.answer([](size_t index, const std::string&) {
+        return index == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2")}};
+    });
+    EXPECT_EQ(readItem(0x80), "");
+    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
+    EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
+}
 
 } // namespace

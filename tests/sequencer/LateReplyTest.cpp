@@ -134,6 +134,22 @@ TEST_F(PollLateReplyTest, LateProbeReplyAnswersNoLaterRequest)
     expectEveryValueRead();
 }
 
+// A unit probe and the channel probe after it answered 640 and 900 ms late
+// (one attempt of 300 ms): the unit owes two NAKs, and neither answers the
+// read that follows them.
+TEST_F(PollLateReplyTest, TwoLateProbeRepliesInARowAnswerNoRead)
+{
+    model.TimeoutIndex = 2;
+    startMonitor();
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 640));
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 900));
+    run(60);
+    recoverAll();
+    EXPECT_EQ(lines(QStringLiteral("NAK"), 0), 0);
+    EXPECT_EQ(lines(QString(), -1), lines(QString(), 0)) << "every error ended";
+    expectEveryValueRead();
+}
+
 // Late replies of reads and probes mixed with the other faults of a line:
 // only the exchanges that met a fault are lost, every channel recovers, and
 // the history holds no NAK or check-code line the units did not send.

@@ -61,6 +61,26 @@ public:
     // failure of the last attempt, or an empty text when nothing came back.
     // Raises ErrNotOpen on a closed port (unless Inttry is 0 or less).
     // RecvBufClear, SendBufClear and InputBuffer Get raise it too.
+    //
+    // Each attempt discards the input not yet read, then sends its frame; its
+    // time-out runs from when the frame has gone out (Modbus RTU: from the
+    // end of the silent interval after it).
+    // A reply ends the wait only if it echoes the request; any other is passed
+    // over and the wait goes on. Standard protocol: the address, sub-address,
+    // command type and item (a NAK: the address only). MEWTOCOL-COM: the
+    // address and the command (an error reply: the address). Modbus: the
+    // address and the function (an exception sets its top bit).
+    // What follows the reply stays in the input, for InputBuffer, until the
+    // next attempt discards it; after MEWTOCOL-COM item "0010000100" the line
+    // is read empty first.
+    // After a time-out: Modbus and MEWTOCOL-COM replies name no item, so an
+    // exchange in which an attempt timed out waits one more time-out at its
+    // end for the late replies and drops them. Standard protocol: a unit owes
+    // a reply for each attempt that timed out at it; while it owes, its NAKs
+    // are passed over, as many as it owes, and the reply that follows answers
+    // the request. A NAK followed by silence until the time-out answers the
+    // request when the unit owed no more than came, or when the unit did the
+    // same at its last attempt; a reply of the unit's own clears what it owes.
     virtual std::string RWcomm(const std::string& StrAddr, const std::string& StrSubAddr,
                                const std::string& StrCmdType, const std::string& StrItem,
                                const std::string& StrData, int16_t Inttry) = 0;
