@@ -292,5 +292,18 @@ TEST_F(SmallWindowTest, EveryPageFitsOrScrollsAtEverySize)
     }
 }
 
+TEST_F(SmallWindowTest, ValueBoxTooLowForItsDigitsIsFound)
+{
+    start(Language::English);
+    plant(nullptr);
+    resize(QSize(1024, 768));
+    const View& valuePanel = views()[2];
+    window->settingPage()->Setdata_Para[1]->setFixedHeight(12);
+    show(valuePanel);
+    const std::vector<std::string> found = faults(valuePanel.page);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().rfind("Setdata_Para_1 ", 0), 0u) << found.front();
+}
+
 } // namespace
 } // namespace korvel::test
