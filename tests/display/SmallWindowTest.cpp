@@ -247,13 +247,16 @@ protected:
     // value's place is meant to cover it.
     static void overlaps(const std::vector<QWidget*>& controls, std::vector<std::string>& found)
     {
+        std::vector<QRect> painted;
+        for (QWidget* w : controls)
+            painted.push_back(drawn(w));
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const QWidget* a = placed(controls[i]);
                 const QWidget* b = placed(controls[j]);
                 if (a->parentWidget() != b->parentWidget() || a->geometry() == b->geometry())
                     continue;
-                if (drawn(controls[i]).intersects(drawn(controls[j])))
+                if (painted[i].intersects(painted[j]))
                     found.push_back(controls[i]->objectName().toStdString() + " overlaps " +
                                     controls[j]->objectName().toStdString());
             }

@@ -12,7 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace korvel::test {
 namespace {
@@ -57,7 +57,8 @@ QString sheetInColour(const QWidget& control, const QColor& colour)
     // A sheet of bare declarations is the control's own rule.
     if (!sheet.contains(QLatin1Char('{')))
         sheet = QStringLiteral("* { %1 }").arg(sheet);
-    return sheet + QStringLiteral("\n%1 { color: %2; selection-color: %2; }").arg(selector, colour.name());
+    return sheet + QStringLiteral("\n%1 { color: %2; selection-color: %2; }")
+                       .arg(selector, colour.name());
 }
 
 QImage blank(const QSize& size)
@@ -97,8 +98,8 @@ QImage drawnIn(QWidget& control, const QColor& colour)
     }
     // The controls here have the application's style; a style of their own
     // would be lost.
-    const InkStyle style(colour);
-    control.setStyle(const_cast<InkStyle*>(&style));
+    InkStyle style(colour);
+    control.setStyle(&style);
     control.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     control.setStyle(nullptr);
     return image;

@@ -41,8 +41,8 @@ std::unique_ptr<QWidget> sheetLabel(QWidget* parent)
 {
     auto label = std::make_unique<QLabel>(QStringLiteral("-12.5"), parent);
     label->setObjectName(QStringLiteral("legendValue"));
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: white; border: 1px solid #808080; padding: 0 3px; color: #0000FF; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #808080;"
+                                        " padding: 0 3px; color: #0000FF; }"));
     return label;
 }
 
@@ -52,7 +52,8 @@ std::unique_ptr<QWidget> messageBox(QWidget* parent)
     auto box = std::make_unique<QLineEdit>(QStringLiteral("Error"), parent);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0); color: white; font-weight: bold;"));
+    box->setStyleSheet(
+        QStringLiteral("background-color: rgb(255, 0, 0); color: white; font-weight: bold;"));
     return box;
 }
 
