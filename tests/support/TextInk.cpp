@@ -105,16 +105,22 @@ QImage drawnIn(QWidget& control, const QColor& colour)
     return image;
 }
 
-// The pixels at least half covered by the text: there the red of the first
-// picture exceeds that of the second by half its full value or more.
-QRect inkBetween(const QImage& first, const QImage& second)
+// How much of a pixel the text must cover to count as its ink: what shows
+// at all, and what shows at any place between pixels a text is drawn at.
+constexpr int Faint = 32;
+constexpr int Strong = 128;
+
+// The pixels the text covers by at least the share given of 255: there the
+// red of the first picture exceeds that of the second by that much.
+QRect inkBetween(const QImage& first, const QImage& second, int share)
 {
     QRect ink;
+    const int width = first.width();
     for (int y = 0; y < first.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(first.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x)
-            if (qRed(a[x]) - qRed(b[x]) >= 128)
+        for (int x = 0; x < width; ++x)
+            if (qRed(a[x]) - qRed(b[x]) >= share)
                 ink |= QRect(x, y, 1, 1);
     }
     return ink;
@@ -127,8 +133,8 @@ int textFlags(const QWidget& control)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-// The size of the text's ink drawn whole in the control's font, wrapped
-// only where the control wraps it.
+// The size of the text's strong ink drawn whole in the control's font,
+// wrapped only where the control wraps it.
 QSize wholeInk(const QWidget& control, const QString& text)
 {
     const QFontMetrics metrics(control.font());
@@ -145,7 +151,7 @@ QSize wholeInk(const QWidget& control, const QString& text)
         painter.drawText(place, flags, text);
         return image;
     };
-    return inkBetween(drawn(First), drawn(Second)).size();
+    return inkBetween(drawn(First), drawn(Second), Strong).size();
 }
 
 std::string sizeText(const QSize& s)
@@ -175,24 +181,30 @@ QRect textRoom(const QWidget& control)
 {
     if (auto* label = qobject_cast<const QLabel*>(&control)) {
         const int m = label->margin();
-        return label->contentsRect().adjusted(m, m, -m, -m);
+        const QRect inside = label->contentsRect().adjusted(m, m, -m, -m);
+        // Text that touches a frame's line reads as cut by it; a style
+        // sheet's padding keeps it off its border.
+        const int f = label->frameWidth();
+        if (f == 0 || label->testAttribute(Qt::WA_StyleSheet))
+            return inside;
+        return inside & label->rect().adjusted(f + 1, f + 1, -f - 1, -f - 1);
     }
     if (auto* box = qobject_cast<const QLineEdit*>(&control)) {
         QStyleOptionFrame option;
         option.initFrom(box);
         option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-        // Inside the frame a line edit keeps 2 pixels each side of its text.
+        // A line edit lays its text out 2 pixels inside this, and shows its
+        // ink up to it.
         return box->style()
             ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-            .marginsRemoved(box->textMargins())
-            .adjusted(2, 0, -2, 0);
+            .marginsRemoved(box->textMargins());
     }
     return control.contentsRect();
 }
 
 QRect drawnInk(QWidget& control)
 {
-    return inkBetween(drawnIn(control, First), drawnIn(control, Second));
+    return inkBetween(drawnIn(control, First), drawnIn(control, Second), Faint);
 }
 
 std::string textInkFault(QWidget& control)
@@ -209,8 +221,9 @@ std::string textInkFault(QWidget& control)
     const std::string quoted = "\"" + text->toStdString() + "\"";
     if (drawn.isEmpty())
         return name + " shows none of " + quoted;
-    // A text placed between pixels across spreads its edges' ink differently,
-    // by up to a pixel; its baseline lies on a pixel row.
+    // All that shows of the text covers at least its strong ink, wherever
+    // between pixels the control places it, but for a pixel across: glyphs
+    // of another font in one text fall on pixels each their own way.
     if (drawn.width() + 1 < whole.width() || drawn.height() < whole.height())
         return name + " shows " + quoted + " cut, its ink " + sizeText(drawn.size()) + " of " +
                sizeText(whole);

@@ -19,10 +19,10 @@ namespace korvel::test {
 std::optional<QString> shownText(const QWidget& control);
 
 // The room a control gives its text, in its own coordinates: inside its
-// frame and margins.
+// frame and margins, a pixel clear of a label's frame.
 QRect textRoom(const QWidget& control);
 
-// Where the text's ink lies as the control draws it, in its own
+// Where the text's ink shows as the control draws it, in its own
 // coordinates; empty when it draws none.
 QRect drawnInk(QWidget& control);
 
