@@ -20,6 +20,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/TextInk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,8 +31,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -81,37 +80,6 @@ std::string sizeText(const QSize& s)
     return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
-// The text a control shows, and the room it has for it.
-std::optional<QString> shownText(const QWidget* w)
-{
-    if (auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
-    if (auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->text();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        return QString(button->text()).remove(QLatin1Char('&'));
-    return std::nullopt;
-}
-
-QRect textRoom(const QWidget* w)
-{
-    if (auto* label = qobject_cast<const QLabel*>(w)) {
-        const int m = label->margin();
-        return label->contentsRect().adjusted(m, m, -m, -m);
-    }
-    if (auto* box = qobject_cast<const QLineEdit*>(w)) {
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-        // Inside the frame a line edit keeps 2 pixels each side of its text.
-        return box->style()
-            ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-            .marginsRemoved(box->textMargins())
-            .adjusted(2, 0, -2, 0);
-    }
-    return w->contentsRect();
-}
-
 bool checked(const QWidget* w)
 {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
@@ -126,8 +94,8 @@ const QWidget* placed(const QWidget* w)
 }
 
 // What a control paints, in the coordinates of what holds its place: a plain
-// label only its text, any other control its whole box.
-QRect drawn(const QWidget* w)
+// label only its text's ink, any other control its whole box.
+QRect drawn(QWidget* w)
 {
     const QWidget* place = placed(w);
     const QPoint offset = w->mapTo(place->parentWidget(), QPoint(0, 0));
@@ -135,11 +103,7 @@ QRect drawn(const QWidget* w)
     if (!label || label->frameShape() != QFrame::NoFrame || label->autoFillBackground() ||
         !label->styleSheet().isEmpty())
         return QRect(offset, w->size());
-    if (label->text().isEmpty())
-        return {};
-    const QSize text = label->fontMetrics().size(0, label->text());
-    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, textRoom(label))
-        .translated(offset);
+    return drawnInk(*w).translated(offset);
 }
 
 class SmallWindowTest : public MonitorTest {
@@ -226,20 +190,21 @@ protected:
     std::vector<std::string> faults(int index) const
     {
         std::vector<std::string> found;
-        const QWidget* shown = page(index);
+        QWidget* shown = page(index);
         const QSize least = shown->minimumSizeHint().expandedTo(shown->minimumSize());
         if (shown->width() < least.width() || shown->height() < least.height())
             found.push_back("the page is " + sizeText(shown->size()) + ", less than " + sizeText(least));
         reachable(shown, found);
-        const auto* bar = window->statusBar();
-        for (const QWidget* holder : {shown, static_cast<const QWidget*>(bar)}) {
-            std::vector<const QWidget*> controls;
-            for (const QWidget* w : holder->findChildren<QWidget*>())
+        QWidget* bar = window->statusBar();
+        for (const QWidget* holder : {shown, bar}) {
+            std::vector<QWidget*> controls;
+            for (QWidget* w : holder->findChildren<QWidget*>())
                 if (checked(w) && w->isVisibleTo(window.get()))
                     controls.push_back(w);
-            for (const QWidget* w : controls) {
+            for (QWidget* w : controls) {
                 cut(w, holder, found);
-                fits(w, found);
+                if (std::string fault = textInkFault(*w); !fault.empty())
+                    found.push_back(std::move(fault));
             }
             overlaps(controls, found);
         }
@@ -278,29 +243,20 @@ protected:
         }
     }
 
-    static void fits(const QWidget* w, std::vector<std::string>& found)
-    {
-        const std::optional<QString> text = shownText(w);
-        if (!text || text->isEmpty())
-            return;
-        const QSize needed = w->fontMetrics().size(0, *text);
-        const QRect room = textRoom(w);
-        if (needed.width() > room.width() || needed.height() > room.height())
-            found.push_back(w->objectName().toStdString() + " shows \"" + text->toStdString() +
-                            "\" of " + sizeText(needed) + " in " + sizeText(room.size()));
-    }
-
     // Controls side by side do not overlap; a mark laid exactly over a
     // value's place is meant to cover it.
-    static void overlaps(const std::vector<const QWidget*>& controls, std::vector<std::string>& found)
+    static void overlaps(const std::vector<QWidget*>& controls, std::vector<std::string>& found)
     {
+        std::vector<QRect> painted;
+        for (QWidget* w : controls)
+            painted.push_back(drawn(w));
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const QWidget* a = placed(controls[i]);
                 const QWidget* b = placed(controls[j]);
                 if (a->parentWidget() != b->parentWidget() || a->geometry() == b->geometry())
                     continue;
-                if (drawn(controls[i]).intersects(drawn(controls[j])))
+                if (painted[i].intersects(painted[j]))
                     found.push_back(controls[i]->objectName().toStdString() + " overlaps " +
                                     controls[j]->objectName().toStdString());
             }
@@ -337,6 +293,19 @@ TEST_F(SmallWindowTest, EveryPageFitsOrScrollsAtEverySize)
                         << (found.empty() ? std::string() : found.front());
                 }
     }
+}
+
+TEST_F(SmallWindowTest, ValueBoxTooLowForItsDigitsIsFound)
+{
+    start(Language::English);
+    plant(nullptr);
+    resize(QSize(1024, 768));
+    const View& valuePanel = views()[2];
+    window->settingPage()->Setdata_Para[1]->setFixedHeight(12);
+    show(valuePanel);
+    const std::vector<std::string> found = faults(valuePanel.page);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().rfind("Setdata_Para_1 ", 0), 0u) << found.front();
 }
 
 } // namespace

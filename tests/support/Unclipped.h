@@ -1,6 +1,9 @@
-// Checks that every caption of a window fits its control, and saves the
-// window as a picture when KORVEL_SCREENSHOT_DIR names a folder.
+// Checks that every caption of a window fits its control, by its size and
+// by the ink drawn, and saves the window as a picture when
+// KORVEL_SCREENSHOT_DIR names a folder.
 #pragma once
+
+#include "tests/support/TextInk.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -22,12 +25,14 @@ inline void ExpectUnclipped(QWidget& window)
             << window.objectName().toStdString() << "/" << label->objectName().toStdString() << ": "
             << label->text().toStdString();
         EXPECT_GE(label->height(), label->sizeHint().height()) << label->objectName().toStdString();
+        EXPECT_EQ(textInkFault(*label), "") << window.objectName().toStdString();
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisible())
             continue;
         EXPECT_GE(button->width(), button->sizeHint().width())
             << window.objectName().toStdString() << "/" << button->objectName().toStdString();
+        EXPECT_EQ(textInkFault(*button), "") << window.objectName().toStdString();
     }
 }
 
