@@ -242,15 +242,17 @@ TEST_F(SubDispCommTest, ClosingItLaterKeepsTheLoadedSettingsAndWritesNothing)
     EXPECT_EQ(model->DemoMode, 0);
 }
 
-class SubDispSetTest : public MonitorTest {};
+class SubDispSetTest : public MonitorTest {
+protected:
+    StringTable strings{Language::English};
+    MemorySettingsStore settings;
+    RecordingView view;
+    std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
+    UnitSetup setup{*model, settings, strings, view, program.folder()};
+};
 
 TEST_F(SubDispSetTest, ShutDownAnnouncesAndEndsTheProgram)
 {
-    StringTable strings(Language::English);
-    MemorySettingsStore settings;
-    RecordingView view;
-    auto model = std::make_unique<DataModel>();
-    UnitSetup setup(*model, settings, strings, view, program.folder());
     QList<int> ends;
     SubDisp_set dialog(setup, strings, [&](int code) { ends.append(code); });
     ASSERT_TRUE(dialog.load());
@@ -266,11 +268,6 @@ TEST_F(SubDispSetTest, ShutDownAnnouncesAndEndsTheProgram)
 
 TEST_F(SubDispSetTest, TabGoesFromTheUnitCountToOkAndShutDownAndThenToTheRows)
 {
-    StringTable strings(Language::English);
-    MemorySettingsStore settings;
-    RecordingView view;
-    auto model = std::make_unique<DataModel>();
-    UnitSetup setup(*model, settings, strings, view, program.folder());
     SubDisp_set dialog(setup, strings, [](int) {});
     ASSERT_TRUE(dialog.load());
     dialog.show();
