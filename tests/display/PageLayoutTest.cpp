@@ -8,6 +8,7 @@
 #include "display/ui/UnitSettingPage.h"
 #include "tests/frame/FrameWidgets.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -133,6 +134,33 @@ TEST(PageLayout, CaptionsComeFromTheStringTableInBothLanguages)
         EXPECT_EQ(unit.Lbl_CF->text(), QString::fromUtf8(c.cf));
         EXPECT_EQ(main.Lbl_Error[9]->text(), strings.text(451));
         EXPECT_EQ(unit.Cmd_VKD[10]->text(), strings.text(189));
+    }
+}
+
+// The setting page's row buttons show only an icon: a screen reader says
+// what each does, and for which channel.
+TEST(PageLayout, RowButtonsOfTheSettingPageSayWhatTheyDo)
+{
+    struct Case {
+        Language language;
+        const char* value;
+        const char* option;
+    };
+    for (const Case& c : {Case{Language::English, "Enter a new value for channel %1", "Choose an option for channel %1"},
+                          Case{Language::Japanese, "チャンネル%1の設定値を入力", "チャンネル%1の選択肢を選択"}}) {
+        const StringTable strings(c.language);
+        SettingPage setting;
+        setting.setCaptions(strings);
+        for (int ch = 1; ch <= ChannelCount; ++ch) {
+            const std::pair<QWidget*, const char*> buttons[] = {{setting.Cmd_change[std::size_t(ch)], c.value},
+                                                                {setting.Cmd_change2[std::size_t(ch)], c.option}};
+            for (const auto& [button, name] : buttons) {
+                QAccessibleInterface* said = QAccessible::queryAccessibleInterface(button);
+                ASSERT_NE(said, nullptr);
+                EXPECT_EQ(said->text(QAccessible::Name).toStdString(), QString::fromUtf8(name).arg(ch).toStdString())
+                    << button->objectName().toStdString();
+            }
+        }
     }
 }
 
