@@ -164,32 +164,37 @@ TEST(PageLayout, RowButtonsOfTheSettingPageSayWhatTheyDo)
     }
 }
 
-TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValue)
+// The start and end time buttons of the unit page read as the table says
+// and stand on one line as the others do; the "%" keeps clear of the card
+// value's box.
+void expectUnitPageButtonsOnOneLine(Language language, const char* start, const char* end)
 {
-    struct Case {
-        Language language;
-        const char* start;
-        const char* end;
-    };
-    for (const Case& c : {Case{Language::English, "Start time setting", "End time setting"},
-                          Case{Language::Japanese, "開始時間設定", "終了時間設定"}}) {
-        const StringTable strings(c.language);
-        UnitSettingPage page;
-        page.setCaptions(strings);
-        page.adjustSize();
-        page.show();
-        EXPECT_EQ(page.Cmd_VKD[6]->text(), QString::fromUtf8(c.start));
-        EXPECT_EQ(page.Cmd_VKD[7]->text(), QString::fromUtf8(c.end));
-        for (int n = 2; n <= 11; ++n)
-            EXPECT_EQ(page.Cmd_VKD[n]->height(), page.Cmd_VKD[1]->height()) << n;
+    const StringTable strings(language);
+    UnitSettingPage page;
+    page.setCaptions(strings);
+    page.adjustSize();
+    page.show();
+    EXPECT_EQ(page.Cmd_VKD[6]->text(), QString::fromUtf8(start));
+    EXPECT_EQ(page.Cmd_VKD[7]->text(), QString::fromUtf8(end));
+    for (int n = 2; n <= 11; ++n)
+        EXPECT_EQ(page.Cmd_VKD[n]->height(), page.Cmd_VKD[1]->height()) << n;
 
-        QLabel* box = page.Lbl_VKDVal[0];
-        const QRect value(box->mapTo(page.Label7->parentWidget(), QPoint(0, 0)), box->size());
-        const QRect percent = page.Label7->geometry();
-        EXPECT_GE(percent.left(), value.right() + 4) << "a gap between the box's border and the %";
-        EXPECT_GE(percent.width(), page.Label7->sizeHint().width());
-        EXPECT_EQ(percent.center().y(), value.center().y());
-    }
+    QLabel* box = page.Lbl_VKDVal[0];
+    const QRect value(box->mapTo(page.Label7->parentWidget(), QPoint(0, 0)), box->size());
+    const QRect percent = page.Label7->geometry();
+    EXPECT_GE(percent.left(), value.right() + 4) << "a gap between the box's border and the %";
+    EXPECT_GE(percent.width(), page.Label7->sizeHint().width());
+    EXPECT_EQ(percent.center().y(), value.center().y());
+}
+
+TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValueInEnglish)
+{
+    expectUnitPageButtonsOnOneLine(Language::English, "Start time setting", "End time setting");
+}
+
+TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValueInJapanese)
+{
+    expectUnitPageButtonsOnOneLine(Language::Japanese, "開始時間設定", "終了時間設定");
 }
 
 TEST(PageLayout, ButtonClicksComeOutWithTheirIndex)

@@ -78,20 +78,26 @@ TEST(PrinterDialog, ListsTheCurrentPrinterFirstAndAnswersByName)
         dialog.prnCancel_Click();
         EXPECT_EQ(dialog.PrinterIndex(), prnselect::Cancelled);
     }
-    const struct {
-        Language language;
-        const char* title;
-        const char* label;
-    } languages[] = {{Language::English, "Printer Selection", "Printer name"},
-                     {Language::Japanese, "プリンタ選択", "プリンタ名"}};
-    for (const auto& [language, title, label] : languages) {
-        StringTable table{language};
-        prnselect dialog(printers, 0, table);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
-        EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(label));
-        ExpectUnclipped(dialog);
-        SaveScreenshot(dialog, language == Language::English ? "prnselect_en" : "prnselect_ja");
-    }
+}
+
+void expectPrinterDialogCaptioned(Language language, const char* title, const char* label, const char* shot)
+{
+    StringTable table{language};
+    prnselect dialog({"Office", "Lab", "PDF file"}, 0, table);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
+    EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(label));
+    ExpectUnclipped(dialog);
+    SaveScreenshot(dialog, QString::fromLatin1(shot));
+}
+
+TEST(PrinterDialog, CaptionedAndWholeInEnglish)
+{
+    expectPrinterDialogCaptioned(Language::English, "Printer Selection", "Printer name", "prnselect_en");
+}
+
+TEST(PrinterDialog, CaptionedAndWholeInJapanese)
+{
+    expectPrinterDialogCaptioned(Language::Japanese, "プリンタ選択", "プリンタ名", "prnselect_ja");
 }
 
 // The PDF's page box and the sizes of the pictures in it.
