@@ -10,6 +10,7 @@
 #include "chart/ui/SpinLabel.h"
 #include "core/Services.h"
 #include "core/ui/ControlName.h"
+#include "core/ui/FramedText.h"
 #include "core/ui/GuardedTimer.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -126,9 +129,11 @@ QWidget* Korvel_ChartCtl::buildPlotArea()
     auto* area = new QWidget(this);
     canvas_ = new ChartCanvasView(area);
     const int left = 720 / Twip;
-    const int topEdge = 120 / Twip;
-    canvas_->move(left - 1, topEdge - 1);
     const int labelHeight = fontMetrics().height() + 2;
+    // The high limit's label is centred on the canvas's top edge; a font
+    // with a tall line moves the canvas down so that the label shows whole.
+    const int topEdge = std::max(120 / Twip, labelHeight / 2);
+    canvas_->move(left - 1, topEdge - 1);
     for (int i = 0; i < 3; ++i) {
         auto* l = named<QLabel>(area, arrayName("lblYscal", i));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -189,6 +194,7 @@ void Korvel_ChartCtl::buildScalePanels()
     lblMsg_ = boxLabel(this, "lblMsg");
     lblMsg_->setFont(bold(lblMsg_->font()));
     lblMsg_->setAlignment(Qt::AlignCenter);
+    keepTextOffFrame(*lblMsg_);
     cmdRUN_ = named<QPushButton>(this, "cmdRUN");
     cmdStop_ = named<QPushButton>(this, "cmdStop");
     for (QPushButton* b : {cmdRUN_, cmdStop_})

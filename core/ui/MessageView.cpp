@@ -78,6 +78,27 @@ View::Answer answerOf(int button, View::Buttons buttons)
     }
 }
 
+// Japanese text wraps between any two characters: a box narrower than its
+// text leaves a word or two alone on the last line ("か？"). Each sentence
+// starts a line of its own, as Japanese boxes are written; a sentence's
+// closing brackets stay with it.
+QString withSentencesOnLines(const QString& text)
+{
+    static const QString closing = QStringLiteral(u"」』）)]");
+    QString shown;
+    shown.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        shown += text[i];
+        if (text[i] != u'。')
+            continue;
+        while (i + 1 < text.size() && closing.contains(text[i + 1]))
+            shown += text[++i];
+        if (i + 1 < text.size() && text[i + 1] != u'\n')
+            shown += u'\n';
+    }
+    return shown;
+}
+
 // The same caption and text make the same box.
 QString boxKey(const QString& caption, const QString& text)
 {
@@ -154,7 +175,8 @@ View::Answer MessageView::messageBox(const QString& text, Buttons buttons, Icon 
         return dismissed(buttons);
     open_.insert(key);
     showStatusTexts(); // the window is painted while the box waits
-    QMessageBox box(standardIcon(icon), caption, text, standardButtons(buttons), boxParent());
+    QMessageBox box(standardIcon(icon), caption, withSentencesOnLines(text), standardButtons(buttons),
+                    boxParent());
     const int button = box.exec();
     open_.remove(key);
     return answerOf(button, buttons);
@@ -168,7 +190,8 @@ void MessageView::showMessage(const QString& text)
         return;
     open_.insert(key);
     showStatusTexts();
-    auto* box = new QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, boxParent());
+    auto* box = new QMessageBox(QMessageBox::NoIcon, caption, withSentencesOnLines(text), QMessageBox::Ok,
+                                boxParent());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     // The connection ends with the box: the view outlives every box it shows.

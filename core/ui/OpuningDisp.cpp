@@ -16,8 +16,11 @@ namespace korvel {
 
 namespace {
 
-// While the start holds the window thread, only the window system's exposes
-// and the repaints run: the user's input and the timers wait until it is over.
+// While the start holds the window thread, a step runs what is posted to the
+// thread: the window system's exposes, the repaints and every queued call,
+// zero-delay single shots among them (Qt posts those as queued calls). The
+// user's input, socket notifiers and timers of every interval, zero included,
+// wait until the start is over.
 constexpr QEventLoop::ProcessEventsFlags PaintOnly =
     QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
     QEventLoop::X11ExcludeTimers;

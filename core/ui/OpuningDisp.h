@@ -34,7 +34,7 @@ protected:
 
 private:
     void waitUntilExposed();
-    // Exposes and repaints, never the user's input nor the timers.
+    // Exposes, repaints and queued calls; never the user's input nor a timer.
     void paintPending();
 
     QLabel* label1_;

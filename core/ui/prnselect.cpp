@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,6 +63,17 @@ void prnselect::prnCancel_Click()
 {
     printerIndex_ = Cancelled;
     reject();
+}
+
+// A dialog takes Escape as a close, which keeps the printer in use; here it
+// is the keyboard's Cancel.
+void prnselect::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        prnCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace korvel

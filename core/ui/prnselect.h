@@ -1,7 +1,7 @@
 // The printer dialog: the printers of the system, and a PDF file, in an
 // editable list. OK takes the printer whose name was chosen or typed (-1 when
-// none has that name), Cancel gives -2, closing by the frame keeps the
-// current printer.
+// none has that name), Cancel and Escape give -2, closing by the frame keeps
+// the current printer.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +35,9 @@ public:
     QComboBox* prnName;
     QPushButton* prnOK;
     QPushButton* prnCancel;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QStringList printers_;

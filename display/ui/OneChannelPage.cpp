@@ -1,6 +1,7 @@
 #include "display/ui/OneChannelPage.h"
 
 #include "core/ui/ControlName.h"
+#include "core/ui/FramedText.h"
 #include "core/ui/KeepPlace.h"
 #include "core/ui/LayoutGate.h"
 #include "core/ui/MessageBoxes.h"
@@ -35,6 +36,7 @@ QLabel* boxLabel(QWidget* parent, const QString& name, int pointSize = 0)
         f.setBold(true);
         label->setFont(f);
     }
+    keepTextOffFrame(*label);
     return label;
 }
 

@@ -193,6 +193,11 @@ void SettingPage::setCaptions(const Strings& strings)
     Lbl_Type2->setText(strings.text(71_sid));
     Check1->setText(strings.text(100_sid));
     Text_readmsg4->setText(strings.text(452_sid));
+    // The row buttons show only an icon: a screen reader says what each does.
+    for (int ch = 1; ch <= ChannelCount; ++ch) {
+        Cmd_change[std::size_t(ch)]->setAccessibleName(strings.text(926_sid).arg(ch));
+        Cmd_change2[std::size_t(ch)]->setAccessibleName(strings.text(927_sid).arg(ch));
+    }
 }
 
 } // namespace korvel

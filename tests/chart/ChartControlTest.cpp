@@ -34,6 +34,8 @@ protected:
     }
     void tickUp(const char* spin) { child<QToolButton>(QString::fromLatin1(spin) + "_up")->click(); }
     void tickDown(const char* spin) { child<QToolButton>(QString::fromLatin1(spin) + "_down")->click(); }
+    // The text and its margins fit every control that shows one.
+    void expectCaptionsFit(Language language);
 };
 
 TEST_F(ChartControlTest, LoadTicksTheFirstFiveUnitsAndCaptionsTheControls)
@@ -556,43 +558,51 @@ TEST_F(ChartControlTest, SaveWritesEveryPersistedPropertyFromTheControls)
     EXPECT_EQ(bag.entries().last().first, QStringLiteral("Stat80Caption"));
 }
 
-TEST_F(ChartControlTest, CaptionsFitInBothLanguages)
+void ChartControlTest::expectCaptionsFit(Language language)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
-        StringTable table(language);
-        configure(5);
-        Korvel_ChartCtl control(*model, settings, table, view, program.folder());
-        control.resize(1000, 640);
-        control.UserControl_ReadProperties(ChartPropertyBag());
-        control.system_init();
-        control.setChartMaxCh(80);
-        control.show();
-        control.cmdChartsel_Click();
-        control.selectionPanel()->SSTab1->setCurrentIndex(1);
-        control.lblSH_Click();
-        QCoreApplication::processEvents();
-        QList<QWidget*> widgets = control.findChildren<QWidget*>();
-        widgets += control.yLimitDialog()->findChildren<QWidget*>();
-        int checked = 0;
-        for (QWidget* w : widgets) {
-            if (!w->isVisible())
-                continue;
-            QString text;
-            if (auto* l = qobject_cast<QLabel*>(w))
-                text = l->text();
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
-                text = b->text();
-            if (text.isEmpty())
-                continue;
-            // The text and its margins fit the control that shows it.
-            EXPECT_GE(w->width(), w->minimumSizeHint().width())
-                << w->objectName().toStdString() << " " << text.toStdString();
-            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
-            ++checked;
-        }
-        EXPECT_GT(checked, 100); // pen buttons, pad, scale panels
-        control.yLimitDialog()->close();
+    StringTable table(language);
+    configure(5);
+    Korvel_ChartCtl control(*model, settings, table, view, program.folder());
+    control.resize(1000, 640);
+    control.UserControl_ReadProperties(ChartPropertyBag());
+    control.system_init();
+    control.setChartMaxCh(80);
+    control.show();
+    control.cmdChartsel_Click();
+    control.selectionPanel()->SSTab1->setCurrentIndex(1);
+    control.lblSH_Click();
+    QCoreApplication::processEvents();
+    QList<QWidget*> widgets = control.findChildren<QWidget*>();
+    widgets += control.yLimitDialog()->findChildren<QWidget*>();
+    int checked = 0;
+    for (QWidget* w : widgets) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        if (text.isEmpty())
+            continue;
+        // The text and its margins fit the control that shows it.
+        EXPECT_GE(w->width(), w->minimumSizeHint().width())
+            << w->objectName().toStdString() << " " << text.toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+        ++checked;
     }
+    EXPECT_GT(checked, 100); // pen buttons, pad, scale panels
+    control.yLimitDialog()->close();
+}
+
+TEST_F(ChartControlTest, CaptionsFitInEnglish)
+{
+    expectCaptionsFit(Language::English);
+}
+
+TEST_F(ChartControlTest, CaptionsFitInJapanese)
+{
+    expectCaptionsFit(Language::Japanese);
 }
 
 TEST_F(ChartControlTest, YLimitDialogSetsTheLimitAndItsRecord)

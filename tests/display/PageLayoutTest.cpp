@@ -8,6 +8,7 @@
 #include "display/ui/UnitSettingPage.h"
 #include "tests/frame/FrameWidgets.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -136,32 +137,64 @@ TEST(PageLayout, CaptionsComeFromTheStringTableInBothLanguages)
     }
 }
 
-TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValue)
+// The setting page's row buttons show only an icon: a screen reader says
+// what each does, and for which channel.
+TEST(PageLayout, RowButtonsOfTheSettingPageSayWhatTheyDo)
 {
     struct Case {
         Language language;
-        const char* start;
-        const char* end;
+        const char* value;
+        const char* option;
     };
-    for (const Case& c : {Case{Language::English, "Start time setting", "End time setting"},
-                          Case{Language::Japanese, "開始時間設定", "終了時間設定"}}) {
+    for (const Case& c : {Case{Language::English, "Enter a new value for channel %1", "Choose an option for channel %1"},
+                          Case{Language::Japanese, "チャンネル%1の設定値を入力", "チャンネル%1の選択肢を選択"}}) {
         const StringTable strings(c.language);
-        UnitSettingPage page;
-        page.setCaptions(strings);
-        page.adjustSize();
-        page.show();
-        EXPECT_EQ(page.Cmd_VKD[6]->text(), QString::fromUtf8(c.start));
-        EXPECT_EQ(page.Cmd_VKD[7]->text(), QString::fromUtf8(c.end));
-        for (int n = 2; n <= 11; ++n)
-            EXPECT_EQ(page.Cmd_VKD[n]->height(), page.Cmd_VKD[1]->height()) << n;
-
-        QLabel* box = page.Lbl_VKDVal[0];
-        const QRect value(box->mapTo(page.Label7->parentWidget(), QPoint(0, 0)), box->size());
-        const QRect percent = page.Label7->geometry();
-        EXPECT_GE(percent.left(), value.right() + 4) << "a gap between the box's border and the %";
-        EXPECT_GE(percent.width(), page.Label7->sizeHint().width());
-        EXPECT_EQ(percent.center().y(), value.center().y());
+        SettingPage setting;
+        setting.setCaptions(strings);
+        for (int ch = 1; ch <= ChannelCount; ++ch) {
+            const std::pair<QWidget*, const char*> buttons[] = {{setting.Cmd_change[std::size_t(ch)], c.value},
+                                                                {setting.Cmd_change2[std::size_t(ch)], c.option}};
+            for (const auto& [button, name] : buttons) {
+                QAccessibleInterface* said = QAccessible::queryAccessibleInterface(button);
+                ASSERT_NE(said, nullptr);
+                EXPECT_EQ(said->text(QAccessible::Name).toStdString(), QString::fromUtf8(name).arg(ch).toStdString())
+                    << button->objectName().toStdString();
+            }
+        }
     }
+}
+
+// The start and end time buttons of the unit page read as the table says
+// and stand on one line as the others do; the "%" keeps clear of the card
+// value's box.
+void expectUnitPageButtonsOnOneLine(Language language, const char* start, const char* end)
+{
+    const StringTable strings(language);
+    UnitSettingPage page;
+    page.setCaptions(strings);
+    page.adjustSize();
+    page.show();
+    EXPECT_EQ(page.Cmd_VKD[6]->text(), QString::fromUtf8(start));
+    EXPECT_EQ(page.Cmd_VKD[7]->text(), QString::fromUtf8(end));
+    for (int n = 2; n <= 11; ++n)
+        EXPECT_EQ(page.Cmd_VKD[n]->height(), page.Cmd_VKD[1]->height()) << n;
+
+    QLabel* box = page.Lbl_VKDVal[0];
+    const QRect value(box->mapTo(page.Label7->parentWidget(), QPoint(0, 0)), box->size());
+    const QRect percent = page.Label7->geometry();
+    EXPECT_GE(percent.left(), value.right() + 4) << "a gap between the box's border and the %";
+    EXPECT_GE(percent.width(), page.Label7->sizeHint().width());
+    EXPECT_EQ(percent.center().y(), value.center().y());
+}
+
+TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValueInEnglish)
+{
+    expectUnitPageButtonsOnOneLine(Language::English, "Start time setting", "End time setting");
+}
+
+TEST(PageLayout, UnitPageButtonsStandOnOneLineAndThePercentClearOfTheCardValueInJapanese)
+{
+    expectUnitPageButtonsOnOneLine(Language::Japanese, "開始時間設定", "終了時間設定");
 }
 
 TEST(PageLayout, ButtonClicksComeOutWithTheirIndex)

@@ -262,6 +262,8 @@ protected:
             }
     }
 
+    void expectEveryPageFitsOrScrolls(Language language);
+
     std::unique_ptr<StringTable> strings;
     MemorySettingsStore settings;
     FixedClock clock;
@@ -271,28 +273,35 @@ protected:
     std::unique_ptr<MainDisp> window;
 };
 
-TEST_F(SmallWindowTest, EveryPageFitsOrScrollsAtEverySize)
+// Every page, shown for every unit shape at every size.
+void SmallWindowTest::expectEveryPageFitsOrScrolls(Language language)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
-        window.reset();
-        start(language);
-        std::vector<const UnitShape*> shapes = {nullptr};
-        for (const UnitShape& shape : sparseShapes())
-            shapes.push_back(&shape);
-        for (const UnitShape* shape : shapes)
-            for (const View& view : views())
-                for (const std::optional<QSize>& size : sizes()) {
-                    plant(shape);
-                    resize(size);
-                    show(view);
-                    const std::vector<std::string> found = faults(view.page);
-                    EXPECT_TRUE(found.empty())
-                        << (language == Language::Japanese ? "Japanese, " : "English, ")
-                        << (shape ? shape->name : "16 channels") << ", " << view.name << ", "
-                        << sizeText(window->size()) << ": " << found.size() << " faults, first "
-                        << (found.empty() ? std::string() : found.front());
-                }
-    }
+    start(language);
+    std::vector<const UnitShape*> shapes = {nullptr};
+    for (const UnitShape& shape : sparseShapes())
+        shapes.push_back(&shape);
+    for (const UnitShape* shape : shapes)
+        for (const View& view : views())
+            for (const std::optional<QSize>& size : sizes()) {
+                plant(shape);
+                resize(size);
+                show(view);
+                const std::vector<std::string> found = faults(view.page);
+                EXPECT_TRUE(found.empty())
+                    << (shape ? shape->name : "16 channels") << ", " << view.name << ", "
+                    << sizeText(window->size()) << ": " << found.size() << " faults, first "
+                    << (found.empty() ? std::string() : found.front());
+            }
+}
+
+TEST_F(SmallWindowTest, EveryPageFitsOrScrollsAtEverySizeInEnglish)
+{
+    expectEveryPageFitsOrScrolls(Language::English);
+}
+
+TEST_F(SmallWindowTest, EveryPageFitsOrScrollsAtEverySizeInJapanese)
+{
+    expectEveryPageFitsOrScrolls(Language::Japanese);
 }
 
 TEST_F(SmallWindowTest, ValueBoxTooLowForItsDigitsIsFound)

@@ -293,7 +293,8 @@ TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
         {Language::English,
          "The settings cannot be saved. The previous settings file has been kept.\n"
          "Writing to the file is not permitted."},
-        {Language::Japanese, "設定を保存できません。前の設定ファイルはそのまま残っています。\n"
+        // A box starts each Japanese sentence on a line of its own.
+        {Language::Japanese, "設定を保存できません。\n前の設定ファイルはそのまま残っています。\n"
                              "ファイルへの書き込みが許可されていません。"},
     };
     IniSettingsStore settings(disk.filePath(QStringLiteral("TQV-VKD01M_R103.ini")));

@@ -36,6 +36,7 @@ protected:
             history.History_Write(QStringLiteral("Alarm1"), 0, int16_t(count_ % 16 + 1), count_ % 2 ? 0 : -1);
         }
     }
+    void expectColumnsFit(Language language);
 
 private:
     int count_ = 0;
@@ -80,9 +81,9 @@ TEST_F(SubDispHistoryTest, JapaneseCaptions)
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Command1_2"))->text(), QStringLiteral("終了"));
 }
 
-// Every cell's text fits its column, in both languages, for what the ring
-// holds when the window opens and for events that come while it is open.
-TEST_F(SubDispHistoryTest, ColumnsFitTheirContent)
+// Every cell's text fits its column, for what the ring holds when the window
+// opens and for events that come while it is open.
+void SubDispHistoryTest::expectColumnsFit(Language language)
 {
     const auto expectFits = [](const QTableWidget* grid) {
         const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
@@ -97,19 +98,26 @@ TEST_F(SubDispHistoryTest, ColumnsFitTheirContent)
     settings.set(SettingsSection, QStringLiteral("Chname00"), QStringLiteral("Furnace line A (west)"));
     model->ChannelName(0, 1) = QStringLiteral("Zone 1 of the long annealing oven");
     clock.set(QDateTime(QDate(2026, 12, 28), QTime(22, 58, 58)));
-    for (const Language language : {Language::English, Language::Japanese}) {
-        SCOPED_TRACE(language == Language::English ? "English" : "Japanese");
-        const StringTable texts(language);
-        AlarmHistory ring{*model, settings, texts, clock, view};
-        ring.setAlarmHistoryPath(historyPath());
-        ring.History_Write(QStringLiteral("HB1_1"), 0, 1, -1);
-        SubDisp_History window(ring, texts);
-        window.refill();
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
-        expectFits(grid);
-        ring.History_Write(QString(), 0, 1, 0); // while the window is open
-        expectFits(grid);
-    }
+    const StringTable texts(language);
+    AlarmHistory ring{*model, settings, texts, clock, view};
+    ring.setAlarmHistoryPath(historyPath());
+    ring.History_Write(QStringLiteral("HB1_1"), 0, 1, -1);
+    SubDisp_History window(ring, texts);
+    window.refill();
+    auto* grid = window.findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+    expectFits(grid);
+    ring.History_Write(QString(), 0, 1, 0); // while the window is open
+    expectFits(grid);
+}
+
+TEST_F(SubDispHistoryTest, ColumnsFitTheirContentInEnglish)
+{
+    expectColumnsFit(Language::English);
+}
+
+TEST_F(SubDispHistoryTest, ColumnsFitTheirContentInJapanese)
+{
+    expectColumnsFit(Language::Japanese);
 }
 
 TEST_F(SubDispHistoryTest, RefillShowsTheRing)

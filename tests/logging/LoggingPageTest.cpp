@@ -155,20 +155,28 @@ TEST_F(LoggingPageTest, BrowseOpensTheFileDialogInTheLoggingFolder)
     EXPECT_EQ(page->Savename_text->text(), chosen + QStringLiteral(".csv"));
 }
 
-// Every caption fits its control in both languages.
-TEST_F(LoggingPageTest, CaptionsFitTheirControls)
+// Every caption fits its control.
+void expectCaptionsFit(LoggingPage& page)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
-        load(language);
-        QApplication::processEvents();
-        const QList<QWidget*> controls = {page->Lbl_Time, page->Logging_time, page->Check2, page->Lbl_File,
-                                          page->Command1[0], page->Command1[1], page->Command1[2],
-                                          page->Chk_VKD[0], page->Chk_VKD[6]};
-        for (QWidget* w : controls)
-            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
-        EXPECT_GE(page->Frame_logging->width(), page->Frame_logging->minimumSizeHint().width());
-        window.reset();
-    }
+    QApplication::processEvents();
+    const QList<QWidget*> controls = {page.Lbl_Time, page.Logging_time, page.Check2, page.Lbl_File,
+                                      page.Command1[0], page.Command1[1], page.Command1[2],
+                                      page.Chk_VKD[0], page.Chk_VKD[6]};
+    for (QWidget* w : controls)
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    EXPECT_GE(page.Frame_logging->width(), page.Frame_logging->minimumSizeHint().width());
+}
+
+TEST_F(LoggingPageTest, CaptionsFitTheirControlsInEnglish)
+{
+    load(Language::English);
+    expectCaptionsFit(*page);
+}
+
+TEST_F(LoggingPageTest, CaptionsFitTheirControlsInJapanese)
+{
+    load(Language::Japanese);
+    expectCaptionsFit(*page);
 }
 
 } // namespace

@@ -42,27 +42,33 @@
 namespace korvel::test {
 namespace {
 
-TEST(AboutBox, TitleVersionFromTheBuildAndProductCode)
+void expectAboutBox(Language language, const char* title, const char* shot)
 {
-    const std::pair<Language, const char*> titles[] = {{Language::English, "Version information"},
-                                                        {Language::Japanese, "バージョン情報"}};
-    for (const auto& [language, title] : titles) {
-        StringTable strings{language};
-        RecordingView view;
-        SubDisp_About about(strings, view);
-        EXPECT_EQ(about.windowTitle(), QString::fromUtf8(title));
-        EXPECT_EQ(about.Label1->text(), strings.text(1));
-        EXPECT_EQ(about.Label3->text(), "Version");
-        EXPECT_EQ(about.Label4->text(), QStringLiteral(BUILD_VERSION));
-        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(about.Label4->text()).hasMatch());
-        EXPECT_EQ(about.Label6->text(), "TQV-VKD01M");
-        EXPECT_FALSE(about.Image1->pixmap().isNull());
-        ExpectUnclipped(about);
-        SaveScreenshot(about, language == Language::English ? "about_en" : "about_ja");
-        about.Command1_Click();
-        EXPECT_EQ(view.beeps(), 1);
-        EXPECT_EQ(about.result(), QDialog::Accepted);
-    }
+    StringTable strings{language};
+    RecordingView view;
+    SubDisp_About about(strings, view);
+    EXPECT_EQ(about.windowTitle(), QString::fromUtf8(title));
+    EXPECT_EQ(about.Label1->text(), strings.text(1));
+    EXPECT_EQ(about.Label3->text(), "Version");
+    EXPECT_EQ(about.Label4->text(), QStringLiteral(BUILD_VERSION));
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(about.Label4->text()).hasMatch());
+    EXPECT_EQ(about.Label6->text(), "TQV-VKD01M");
+    EXPECT_FALSE(about.Image1->pixmap().isNull());
+    ExpectUnclipped(about);
+    SaveScreenshot(about, QString::fromLatin1(shot));
+    about.Command1_Click();
+    EXPECT_EQ(view.beeps(), 1);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST(AboutBox, TitleVersionFromTheBuildAndProductCodeInEnglish)
+{
+    expectAboutBox(Language::English, "Version information", "about_en");
+}
+
+TEST(AboutBox, TitleVersionFromTheBuildAndProductCodeInJapanese)
+{
+    expectAboutBox(Language::Japanese, "バージョン情報", "about_ja");
 }
 
 class HelpPages : public MonitorTest {};
@@ -247,6 +253,8 @@ protected:
     Reread reread{ctx};
     Sequencer seq{ctx, port, startup, reread, &writer};
     SetValueTransfer transfer{ctx, writer, seq, "/nonexistent/Setdata"};
+
+    void expectNothingClipped(Language language, const char* suffix);
 };
 
 TEST_F(SetValueDialogs, ChannelDialogFollowsTheUnitAndMoves)
@@ -321,22 +329,29 @@ TEST_F(SetValueDialogs, FileDialogsNameTheFilterInTheRunningLanguage)
     }
 }
 
-TEST_F(SetValueDialogs, NothingClippedInEitherLanguage)
+void SetValueDialogs::expectNothingClipped(Language language, const char* suffix)
 {
-    for (Language language : {Language::English, Language::Japanese}) {
-        StringTable table{language};
-        const char* suffix = language == Language::English ? "_en" : "_ja";
-        SubDisp_SaveLoad channel(model, table, transfer);
-        channel.Form_Load();
-        ExpectUnclipped(channel);
-        SaveScreenshot(channel, QStringLiteral("SubDisp_SaveLoad") + suffix);
-        SubDisp_AllSaveLoad unit(model, table, transfer);
-        unit.Form_Load();
-        unit.showLoading(true);
-        unit.showWritingChannel("Ch01");
-        ExpectUnclipped(unit);
-        SaveScreenshot(unit, QStringLiteral("SubDisp_AllSaveLoad") + suffix);
-    }
+    StringTable table{language};
+    SubDisp_SaveLoad channel(model, table, transfer);
+    channel.Form_Load();
+    ExpectUnclipped(channel);
+    SaveScreenshot(channel, QStringLiteral("SubDisp_SaveLoad") + QLatin1String(suffix));
+    SubDisp_AllSaveLoad unit(model, table, transfer);
+    unit.Form_Load();
+    unit.showLoading(true);
+    unit.showWritingChannel("Ch01");
+    ExpectUnclipped(unit);
+    SaveScreenshot(unit, QStringLiteral("SubDisp_AllSaveLoad") + QLatin1String(suffix));
+}
+
+TEST_F(SetValueDialogs, NothingClippedInEnglish)
+{
+    expectNothingClipped(Language::English, "_en");
+}
+
+TEST_F(SetValueDialogs, NothingClippedInJapanese)
+{
+    expectNothingClipped(Language::Japanese, "_ja");
 }
 
 } // namespace

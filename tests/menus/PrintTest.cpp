@@ -4,13 +4,16 @@
 #include "core/text/StringTable.h"
 #include "core/ui/WindowPrinter.h"
 #include "core/ui/prnselect.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/Unclipped.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,20 +78,26 @@ TEST(PrinterDialog, ListsTheCurrentPrinterFirstAndAnswersByName)
         dialog.prnCancel_Click();
         EXPECT_EQ(dialog.PrinterIndex(), prnselect::Cancelled);
     }
-    const struct {
-        Language language;
-        const char* title;
-        const char* label;
-    } languages[] = {{Language::English, "Printer Selection", "Printer name"},
-                     {Language::Japanese, "プリンタ選択", "プリンタ名"}};
-    for (const auto& [language, title, label] : languages) {
-        StringTable table{language};
-        prnselect dialog(printers, 0, table);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
-        EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(label));
-        ExpectUnclipped(dialog);
-        SaveScreenshot(dialog, language == Language::English ? "prnselect_en" : "prnselect_ja");
-    }
+}
+
+void expectPrinterDialogCaptioned(Language language, const char* title, const char* label, const char* shot)
+{
+    StringTable table{language};
+    prnselect dialog({"Office", "Lab", "PDF file"}, 0, table);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
+    EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(label));
+    ExpectUnclipped(dialog);
+    SaveScreenshot(dialog, QString::fromLatin1(shot));
+}
+
+TEST(PrinterDialog, CaptionedAndWholeInEnglish)
+{
+    expectPrinterDialogCaptioned(Language::English, "Printer Selection", "Printer name", "prnselect_en");
+}
+
+TEST(PrinterDialog, CaptionedAndWholeInJapanese)
+{
+    expectPrinterDialogCaptioned(Language::Japanese, "プリンタ選択", "プリンタ名", "prnselect_ja");
 }
 
 // The PDF's page box and the sizes of the pictures in it.
@@ -191,6 +200,45 @@ TEST_F(WindowPrintTest, UnknownNameAsksAgainAndCancelPrintsNothing)
     WindowPrinter noFile(window, view, strings, answers({pdfIndex()}, std::nullopt));
     noFile.mnuFilePrint_Click();
     EXPECT_FALSE(view.timers.value(MonitorTimer::Timer7));
+}
+
+// Escape in the printer dialog is its Cancel: nothing is printed. Closing it
+// by its frame goes on with the printer in use.
+TEST_F(WindowPrintTest, EscapeCancelsThePrintAndTheFrameKeepsThePrinter)
+{
+    const ModalDriver::Action escape = [](QWidget* dialog) {
+        QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+    };
+    const ModalDriver::Action frame = [](QWidget* dialog) { dialog->close(); };
+    const struct {
+        const char* how;
+        ModalDriver::Action action;
+        bool printed;
+    } cases[] = {{"Escape", escape, false}, {"frame", frame, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget window;
+        WindowPrinter::Questions questions = WindowPrinter::dialogs(nullptr, strings);
+        int files = 0;
+        questions.pdfFile = [&] {
+            ++files;
+            return std::optional<QString>(pdf("escape.pdf"));
+        };
+        WindowPrinter printer(window, view, strings, questions);
+        view.timers.clear();
+        ModalDriver driver;
+        driver.then("prnselect", c.action);
+        printer.mnuFilePrint_Click();
+        EXPECT_TRUE(driver.finished());
+        EXPECT_EQ(driver.seen(), QStringList{"prnselect"}) << "asked once";
+        EXPECT_EQ(view.timers.value(MonitorTimer::Timer7), c.printed);
+        // With no printer in the system the one in use is the PDF file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            EXPECT_EQ(files, c.printed ? 1 : 0);
+        }
+    }
 }
 
 // A PDF file that cannot be written is no missing printer: the message names

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,22 @@ void whenBoxOpens(std::function<void(QMessageBox*)> inside, QMessageBox::Standar
     });
 }
 
+// The lines a text takes when laid out in the given width, as a label wraps it.
+int linesAt(const QString& text, const QFont& font, int width)
+{
+    int count = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+    }
+    return count;
+}
+
 class MessageViewTest : public ::testing::Test {
 protected:
     StringTable strings{Language::English};
@@ -58,6 +75,55 @@ TEST_F(MessageViewTest, EmptyTitleShowsTheProgramTitle)
     view.messageBox(QStringLiteral("x"), View::Buttons::OkCancel, View::Icon::Question,
                     QStringLiteral("Alarm color setting"));
     EXPECT_EQ(title, QStringLiteral("Alarm color setting"));
+}
+
+// A Japanese text wraps between any two characters, and a box narrower
+// than the text left "か？" alone on a line: each sentence starts a line of
+// its own, and none of them wraps.
+TEST(MessageViewJapanese, EachSentenceOfTheEndQuestionHasALineOfItsOwn)
+{
+    const StringTable japanese{Language::Japanese};
+    MessageView view{japanese};
+    QString text;
+    int lines = 0;
+    int shownLines = 0;
+    whenBoxOpens(
+        [&](QMessageBox* box) {
+            text = box->text();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            lines = int(text.count(u'\n')) + 1;
+            shownLines = linesAt(text, label->font(), label->contentsRect().width());
+        },
+        QMessageBox::No);
+    view.messageBox(japanese.text(17), View::Buttons::YesNo, View::Icon::Warning);
+    EXPECT_EQ(text, QString::fromUtf8("モニタソフトを終了します。\nよろしいですか？"));
+    EXPECT_EQ(shownLines, lines) << "a sentence wraps";
+}
+
+TEST(MessageViewJapanese, SentencesAreBrokenOnlyWhereALineDoesNotEndAlready)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"設定を保存できません。前の設定ファイルはそのまま残っています。\nファイルへの書き込みが許可されていません。",
+         "設定を保存できません。\n前の設定ファイルはそのまま残っています。\nファイルへの書き込みが許可されていません。"},
+        {"ヘルプファイルを開けません。", "ヘルプファイルを開けません。"},
+        {"ファイル\"ChName.dat\"に書き込めません。チャンネル名は登録されていません。",
+         "ファイル\"ChName.dat\"に書き込めません。\nチャンネル名は登録されていません。"},
+        {"（確認してください。）次へ", "（確認してください。）\n次へ"},
+        {"The settings cannot be saved. The previous settings file has been kept.",
+         "The settings cannot be saved. The previous settings file has been kept."},
+    };
+    const StringTable strings{Language::English};
+    MessageView view{strings};
+    for (const auto& c : cases) {
+        QString text;
+        whenBoxOpens([&](QMessageBox* box) { text = box->text(); }, QMessageBox::Ok);
+        view.messageBox(QString::fromUtf8(c.text));
+        EXPECT_EQ(text.toStdString(), std::string(c.shown));
+    }
 }
 
 struct AnswerCase {

@@ -102,7 +102,7 @@ TEST_P(DialogShots, EveryUnitOptionFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogShots,
-                         ::testing::Values(ShotCase{"en", Language::English}, ShotCase{"ja", Language::Japanese}),
+                         ::testing::Values(ShotCase{"English", Language::English}, ShotCase{"Japanese", Language::Japanese}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
