@@ -410,6 +410,8 @@ TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
         QString value; // set as "Note"
     } cases[] = {
         {"after a last backslash", "[TQV-VKD01M_R103]\nPath=C:\\", QStringLiteral("1")},
+        {"after a last backslash and CR", "[TQV-VKD01M_R103]\nPath=C:\\\r", QStringLiteral("1")},
+        {"after a last backslash and CR in another section", "[Other]\nPath=C:\\\r", QStringLiteral("1")},
         {"after an open quote", "[TQV-VKD01M_R103]\nPath=\"C:\\a;b", QStringLiteral("1")},
         {"a text that begins with U+FEFF", {}, bom + QStringLiteral("first")},
         {"U+FEFF after an escape at the start", {}, QStringLiteral("\t") + bom + QStringLiteral("a")},
