@@ -145,7 +145,9 @@ bool mayReadAs(const QString& path, const QByteArray& bytes, const QMap<QString,
 }
 
 // Whether a lock can ever be taken at `path`: a folder or a special file in
-// its place stays (and the open of a FIFO would wait for a writer).
+// its place stays (and the open of a FIFO would wait for a writer), and so
+// does a link that leads to no file, which QLockFile neither takes nor finds
+// old enough to clear.
 FileStatus lockPlaceStatus(const QString& path)
 {
     const QFileInfo place(path);
@@ -153,6 +155,8 @@ FileStatus lockPlaceStatus(const QString& path)
         return FileStatus::Folder;
     if (place.exists() && !place.isFile())
         return FileStatus::NotRegularFile;
+    if (place.isSymLink() && !place.exists())
+        return FileStatus::BrokenLink;
     return FileStatus::Ok;
 }
 

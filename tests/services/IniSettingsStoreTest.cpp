@@ -524,9 +524,9 @@ TEST_F(IniSettingsStoreTest, AFileReplacedAtTheSameSizeAndTimeIsReadAsItIsNow)
     EXPECT_EQ(fileBytes(path), "[TQV-VKD01M_R103]\nPort=2\nRetry=3\n");
 }
 
-// A folder or a FIFO where the lock goes (the file's name and ".lock"): no
-// lock can ever be taken there, and an open of the FIFO would wait for a
-// writer. Each write says why at once and leaves the file; once the place is
+// A folder, a FIFO or a link that leads to no file where the lock goes (the
+// file's name and ".lock"): no lock can ever be taken there, and an open of
+// the FIFO would wait for a writer. Each write says why at once and leaves the file; once the place is
 // free again, the next write carries the values. In a child that an alarm
 // ends should a write wait.
 TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
@@ -540,6 +540,10 @@ TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
     } cases[] = {
         {"a folder", [&] { return ::mkdir(lock.constData(), 0700); }, FileStatus::Folder},
         {"a FIFO", [&] { return ::mkfifo(lock.constData(), 0600); }, FileStatus::NotRegularFile},
+        {"a link to nothing", [&] { return ::symlink("nothing", lock.constData()); }, FileStatus::BrokenLink},
+        {"a link to itself", [&] { return ::symlink(lock.constData(), lock.constData()); }, FileStatus::BrokenLink},
+        {"a link into a folder that is not there",
+         [&] { return ::symlink("no folder/TQV-VKD01M_R103.ini.lock", lock.constData()); }, FileStatus::BrokenLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
