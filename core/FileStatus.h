@@ -12,6 +12,7 @@ enum class FileStatus {
     Unreadable,       // the old file cannot be read in full, so a whole-file write leaves it
     NotRegularFile,   // a FIFO, device or socket where a regular file was asked for
     Folder,           // a folder where a file was asked for
+    BrokenLink,       // a symbolic link that leads to no file (nothing there, or a loop)
     Failed,           // any other failure
 };
 

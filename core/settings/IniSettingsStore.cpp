@@ -1,5 +1,6 @@
 #include "core/settings/IniSettingsStore.h"
 
+#include "core/MemoryFile.h"
 #include "core/RegularFile.h"
 #include "core/WholeFile.h"
 #include "core/settings/IniText.h"
@@ -10,9 +11,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,23 +25,6 @@ const QString Application = QStringLiteral("TQV-VKD01M_R103");
 // How long a write waits for another writer's lock, which QSettings holds
 // only while it reads and writes the file.
 constexpr int LockWaitMs = 5000;
-
-// A copy of the bytes under a name that QSettings has not read before: it
-// keeps what it read of a name for as long as the file's size and time stay,
-// so a file that another program replaced within the time's granularity
-// would read as it was. The copy lies beside the settings file, or in the
-// temporary folder where that one takes no file; nothing when neither does.
-std::unique_ptr<QTemporaryFile> freshCopy(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo settings(path);
-    for (const QString& folder : {settings.absolutePath(), QDir::tempPath()}) {
-        auto file = std::make_unique<QTemporaryFile>(
-            QDir(folder).filePath(u'.' + settings.fileName() + QStringLiteral(".XXXXXX")));
-        if (file->open() && file->write(bytes) == bytes.size() && file->flush())
-            return file;
-    }
-    return nullptr;
-}
 
 // Every key that QSettings gives when asked for it, by the name it is asked
 // by (IniFoldedKey), with its value; a key that stands in the file under
@@ -66,15 +48,19 @@ struct IniContents {
 };
 
 // The bytes as QSettings reads them, a leading byte order mark aside; read
-// in a copy, or in the file itself where no copy can be made.
+// in a copy, or in the file itself where no copy can be made. QSettings keeps
+// what it read of a name for as long as the file's size and time stay, so the
+// file itself, replaced by another program within the time's granularity,
+// would read as it was; the copy never reads as one before it, and lies in
+// memory, where a kill in the middle leaves nothing.
 IniContents readContents(const QString& path, const QByteArray& bytes)
 {
     IniContents contents;
     const QByteArray text = IniTextWithoutMark(bytes);
     if (text.isEmpty())
         return contents;
-    const std::unique_ptr<QTemporaryFile> copy = freshCopy(path, text);
-    const QSettings file(copy ? copy->fileName() : path, QSettings::IniFormat);
+    const MemoryFile copy(text);
+    const QSettings file(copy.fileName().isEmpty() ? path : copy.fileName(), QSettings::IniFormat);
     contents.values = valuesAsAsked(file);
     QHash<QString, QByteArray> raw;
     for (auto value = contents.values.cbegin(); value != contents.values.cend(); ++value) {
@@ -138,14 +124,16 @@ bool readsAs(const QString& path, const QMap<QString, QVariant>& expected)
 
 // Whether the bytes may read as expected, tried in a copy; one that cannot
 // be written tells nothing against them.
-bool mayReadAs(const QString& path, const QByteArray& bytes, const QMap<QString, QVariant>& expected)
+bool mayReadAs(const QByteArray& bytes, const QMap<QString, QVariant>& expected)
 {
-    const std::unique_ptr<QTemporaryFile> copy = freshCopy(path, bytes);
-    return !copy || readsAs(copy->fileName(), expected);
+    const MemoryFile copy(bytes);
+    return copy.fileName().isEmpty() || readsAs(copy.fileName(), expected);
 }
 
 // Whether a lock can ever be taken at `path`: a folder or a special file in
-// its place stays (and the open of a FIFO would wait for a writer).
+// its place stays (and the open of a FIFO would wait for a writer), and so
+// does a link that leads to no file, which QLockFile neither takes nor finds
+// old enough to clear.
 FileStatus lockPlaceStatus(const QString& path)
 {
     const QFileInfo place(path);
@@ -153,6 +141,8 @@ FileStatus lockPlaceStatus(const QString& path)
         return FileStatus::Folder;
     if (place.exists() && !place.isFile())
         return FileStatus::NotRegularFile;
+    if (place.isSymLink() && !place.exists())
+        return FileStatus::BrokenLink;
     return FileStatus::Ok;
 }
 
@@ -300,7 +290,7 @@ void IniSettingsStore::dropChangesThatDoNotReadBack(const QByteArray& now)
     for (auto section = changed_.cbegin(); section != changed_.cend(); ++section) {
         for (auto key = section->cbegin(); key != section->cend(); ++key) {
             const IniSections one{{section.key(), {{key.key(), key.value()}}}};
-            if (mayReadAs(path_, IniTextWithChanges(now, one), valuesWith(one)))
+            if (mayReadAs(IniTextWithChanges(now, one), valuesWith(one)))
                 kept[section.key()][key.key()] = key.value();
         }
     }

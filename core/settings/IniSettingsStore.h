@@ -13,10 +13,12 @@
 // its keys stay and this store's changes go over them; the file is read
 // again, written and renamed under the lock that QSettings takes (the
 // file's name and ".lock"), so two writers at once keep each other's keys;
-// a folder or a special file in the lock's place fails each write at once
-// with that cause. The bytes read are what QSettings parses, in a copy of
-// their own (it keeps what it read of a file's name while size and time
-// stay), and keys compare as QSettings looks them up (IniFoldedKey).
+// a folder, a special file or a link that leads to no file in the lock's
+// place fails each write at once with that cause. The bytes read are what
+// QSettings parses, in a copy of their own (it keeps what it read of a
+// file's name while size and time stay) that lies in memory, so that a
+// program killed as it reads leaves no copy behind; keys compare as
+// QSettings looks them up (IniFoldedKey).
 // A write that fails is reported, once the lock is free again, and leaves
 // the file as it was; the changes wait for the next write. A change that
 // the file cannot be made to read back (tried alone) is reported once and

@@ -153,6 +153,8 @@ struct Line {
     qsizetype equals = -1; // the first '=' outside quotes
     bool open = false;     // it runs to the end of the text in quotes, or on a
                            // backslash that escapes what would follow
+    bool escapedCrEnd = false; // it ends right behind a CR escaped alone, which a
+                               // LF written there would join as one line end
 };
 
 // The line that starts at or after `pos`, which moves past it; false at the
@@ -169,8 +171,9 @@ bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
         while (i < size && !isLineEnd(text[i]))
             ++i;
     }
-    line = {i, i, -1, false};
+    line = {i, i, -1, false, false};
     bool quoted = false;
+    qsizetype afterEscapedCr = -1;
     while (i < size) {
         const char c = text[i];
         if (!quoted && (isLineEnd(c) || c == ';'))
@@ -187,10 +190,13 @@ bool nextLine(const QByteArray& text, qsizetype& pos, Line& line)
             ++i;
             if (i + 1 < size && isLineEnd(text[i]) && isLineEnd(text[i + 1]) && text[i] != text[i + 1])
                 ++i;
+            else if (text[i] == '\r')
+                afterEscapedCr = i + 1;
         }
         ++i;
     }
     line.end = i;
+    line.escapedCrEnd = afterEscapedCr == i;
     line.open = line.open || quoted;
     pos = i;
     return line.end > line.start;
@@ -209,6 +215,7 @@ struct Layout {
     qsizetype firstHeader = -1;             // where the first header begins
     qsizetype lastStart = 0;                // where the last line begins
     bool openEnd = false;                   // the last line is open (Line::open)
+    QSet<qsizetype> escapedCrEnds;          // ends of lines with Line::escapedCrEnd
 };
 
 Layout layoutOf(const QByteArray& text)
@@ -221,6 +228,8 @@ Layout layoutOf(const QByteArray& text)
         const QByteArray content = text.mid(line.start, line.end - line.start);
         layout.openEnd = line.open;
         layout.lastStart = line.start;
+        if (line.escapedCrEnd)
+            layout.escapedCrEnds.insert(line.end);
         if (content.startsWith('[')) {
             const qsizetype close = content.indexOf(']');
             const QByteArray name = content.mid(1, close < 0 ? -1 : close - 1).trimmed();
@@ -325,6 +334,12 @@ QByteArray IniTextWithChanges(const QByteArray& marked, const IniSections& chang
         inPlace.insert(line.key);
     }
     const QByteArray lineEnd = text.contains("\r\n") ? "\r\n" : "\n";
+    // What comes before anything written at `at`: a line that ends right
+    // behind a CR escaped alone would take a LF there as the rest of its
+    // escaped line end and go on, so its CR gets that LF first.
+    const auto closing = [&](qsizetype at) {
+        return lineEnd == "\n" && layout.escapedCrEnds.contains(at) ? QByteArray("\n") : QByteArray();
+    };
     IniSections newSections;
     for (auto section = changes.cbegin(); section != changes.cend(); ++section) {
         const auto end = layout.sectionEnds.constFind(section.key());
@@ -350,14 +365,17 @@ QByteArray IniTextWithChanges(const QByteArray& marked, const IniSections& chang
         // file for a key of the root); where that header is the open line,
         // before it under the header again.
         const qsizetype header = layout.headerEnds.value(section.key(), -1);
-        if (!layout.openEnd || *end != text.size())
-            edits.append({lineEndFrom(text, *end), 0, lineEnd + lines.join(lineEnd)});
-        else if (section.key().isEmpty())
+        if (!layout.openEnd || *end != text.size()) {
+            const qsizetype at = lineEndFrom(text, *end);
+            edits.append({at, 0, closing(at) + lineEnd + lines.join(lineEnd)});
+        } else if (section.key().isEmpty()) {
             edits.append({0, 0, lines.join(lineEnd) + lineEnd});
-        else if (header != text.size())
-            edits.append({lineEndFrom(text, header), 0, lineEnd + lines.join(lineEnd)});
-        else
+        } else if (header != text.size()) {
+            const qsizetype at = lineEndFrom(text, header);
+            edits.append({at, 0, closing(at) + lineEnd + lines.join(lineEnd)});
+        } else {
             edits.append({layout.lastStart, 0, headerLine(section.key()) + lineEnd + lines.join(lineEnd) + lineEnd});
+        }
     }
     QByteArray more = IniFileBytes(newSections);
     if (lineEnd != "\n")
@@ -383,6 +401,8 @@ QByteArray IniTextWithChanges(const QByteArray& marked, const IniSections& chang
     }
     out += text.mid(from);
     if (!layout.openEnd && !more.isEmpty()) {
+        if (from < text.size())
+            out += closing(text.size());
         if (!out.isEmpty())
             out += isLineEnd(out.back()) ? lineEnd : lineEnd + lineEnd;
         out += more;

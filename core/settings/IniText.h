@@ -42,9 +42,12 @@ QByteArray IniFileBytes(const IniSections& sections);
 // follows at the end. Where the text ends in a line that would take up what
 // follows it (an open quote, a last backslash), new keys go first in their
 // section (before that line, under their header again, when the line is
-// the header itself) and new sections before the first one. A leading byte
-// order mark is dropped; every other byte stays: comments, blank lines,
-// line ends, and the lines of other programs and of hands in their own form.
+// the header itself) and new sections before the first one. A line that ends
+// in a backslash and a lone CR, in a file without CR LF, gets a LF to pair
+// with its CR before anything follows it, as a LF would otherwise join that
+// escaped line end and carry the line on. A leading byte order mark is
+// dropped; every other byte stays: comments, blank lines, line ends, and the
+// lines of other programs and of hands in their own form.
 QByteArray IniTextWithChanges(const QByteArray& text, const IniSections& changes);
 
 // The values as they stand in the text, from the '=' to the end of the line

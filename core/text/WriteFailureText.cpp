@@ -19,6 +19,8 @@ QString WriteFailureCause(const Strings& strings, FileStatus status)
     case FileStatus::NotRegularFile:
     case FileStatus::Folder:
         return NotAFileCause(strings, status);
+    case FileStatus::BrokenLink:
+        return strings.text(957_sid);
     case FileStatus::Ok:
     case FileStatus::NotFound:
     case FileStatus::Unrepresentable:

@@ -1,7 +1,7 @@
 // What the user is told of a file that could not be written: the message of
 // the place, and on a line of its own the cause where it is known (a full
 // disk, a write that is not permitted, an old file that cannot be read, a
-// folder or special file in the file's place).
+// folder, special file or link to no file in the file's place).
 #pragma once
 
 #include "core/text/AnsiText.h"

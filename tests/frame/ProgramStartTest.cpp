@@ -318,25 +318,30 @@ TEST_F(ProgramSettingsTest, AWriteThatFailsIsSaid)
 // A settings file with a line that QSettings cannot read is kept; a setting
 // that the file cannot keep in a form that reads back (here a key that
 // begins with a slash, which QSettings never looks up) is dropped; a folder
-// where the file's lock goes stops every write. The box says which.
+// or a link to no file where the file's lock goes stops every write. The box
+// says which.
 TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
 {
+    enum class LockPlace { Free, Folder, LinkToNothing };
     const struct {
         const char* what;
         QByteArray file;
         const char* key;
-        bool lockFolder;
+        LockPlace lockPlace;
         QString message;
     } cases[] = {
         {"a line that is no setting", "[TQV-VKD01M_R103]\nPort=1\nCOM1 is the adapter on the left\n", "Port",
-         false,
+         LockPlace::Free,
          QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
                         "The previous file cannot be read in full, so it is not written over.")},
-        {"a setting that cannot read back", "[TQV-VKD01M_R103]\nPort=1\n", "/Port", false,
+        {"a setting that cannot read back", "[TQV-VKD01M_R103]\nPort=1\n", "/Port", LockPlace::Free,
          QStringLiteral("Settings that the settings file cannot keep in a form that reads back have not been saved.")},
-        {"a folder where the lock goes", "[TQV-VKD01M_R103]\nPort=1\n", "Port", true,
+        {"a folder where the lock goes", "[TQV-VKD01M_R103]\nPort=1\n", "Port", LockPlace::Folder,
          QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
                         "It is a folder, not a file.")},
+        {"a link to no file where the lock goes", "[TQV-VKD01M_R103]\nPort=1\n", "Port", LockPlace::LinkToNothing,
+         QStringLiteral("The settings cannot be saved. The previous settings file has been kept.\n"
+                        "It is a symbolic link that leads to no file.")},
     };
     const QString lock = program.settingsFile() + QStringLiteral(".lock");
     for (const auto& c : cases) {
@@ -346,8 +351,11 @@ TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.file);
         file.close();
-        if (c.lockFolder)
+        if (c.lockPlace == LockPlace::Folder) {
             ASSERT_TRUE(QDir().mkdir(lock));
+        } else if (c.lockPlace == LockPlace::LinkToNothing) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("nothing"), lock));
+        }
         IniSettingsStore settings;
         const StringTable strings{Language::English};
         FixedClock clock;
@@ -355,6 +363,7 @@ TEST_F(ProgramSettingsTest, ASettingsFileTheStoreCannotWriteIsSaid)
         MonitorProgram running(settings, strings, clock, program.folder(), endAtOnce, [](int) {});
         settings.set(SettingsSection, QString::fromLatin1(c.key), QStringLiteral("2"));
         QDir().rmdir(lock);
+        QFile::remove(lock);
         const QList<QMessageBox*> boxes = OpenMessageBoxes();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0]->text(), c.message);

@@ -1,6 +1,7 @@
 #include "core/settings/IniSettingsStore.h"
 #include "core/settings/SettingsBurst.h"
 
+#include "tests/support/DeathAtCopyRead.h"
 #include "tests/support/FifoAfterLook.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <grp.h>
@@ -410,6 +412,8 @@ TEST_F(IniSettingsStoreTest, ChangesNextToHandEditsAndOddTextsReadBack)
         QString value; // set as "Note"
     } cases[] = {
         {"after a last backslash", "[TQV-VKD01M_R103]\nPath=C:\\", QStringLiteral("1")},
+        {"after a last backslash and CR", "[TQV-VKD01M_R103]\nPath=C:\\\r", QStringLiteral("1")},
+        {"after a last backslash and CR in another section", "[Other]\nPath=C:\\\r", QStringLiteral("1")},
         {"after an open quote", "[TQV-VKD01M_R103]\nPath=\"C:\\a;b", QStringLiteral("1")},
         {"a text that begins with U+FEFF", {}, bom + QStringLiteral("first")},
         {"U+FEFF after an escape at the start", {}, QStringLiteral("\t") + bom + QStringLiteral("a")},
@@ -522,9 +526,9 @@ TEST_F(IniSettingsStoreTest, AFileReplacedAtTheSameSizeAndTimeIsReadAsItIsNow)
     EXPECT_EQ(fileBytes(path), "[TQV-VKD01M_R103]\nPort=2\nRetry=3\n");
 }
 
-// A folder or a FIFO where the lock goes (the file's name and ".lock"): no
-// lock can ever be taken there, and an open of the FIFO would wait for a
-// writer. Each write says why at once and leaves the file; once the place is
+// A folder, a FIFO or a link that leads to no file where the lock goes (the
+// file's name and ".lock"): no lock can ever be taken there, and an open of
+// the FIFO would wait for a writer. Each write says why at once and leaves the file; once the place is
 // free again, the next write carries the values. In a child that an alarm
 // ends should a write wait.
 TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
@@ -538,6 +542,10 @@ TEST_F(IniSettingsStoreTest, ALockThatCanNeverBeTakenIsSaidWithItsCause)
     } cases[] = {
         {"a folder", [&] { return ::mkdir(lock.constData(), 0700); }, FileStatus::Folder},
         {"a FIFO", [&] { return ::mkfifo(lock.constData(), 0600); }, FileStatus::NotRegularFile},
+        {"a link to nothing", [&] { return ::symlink("nothing", lock.constData()); }, FileStatus::BrokenLink},
+        {"a link to itself", [&] { return ::symlink(lock.constData(), lock.constData()); }, FileStatus::BrokenLink},
+        {"a link into a folder that is not there",
+         [&] { return ::symlink("no folder/TQV-VKD01M_R103.ini.lock", lock.constData()); }, FileStatus::BrokenLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -691,6 +699,70 @@ TEST_F(IniSettingsStoreTest, FifoInPlaceOfTheFileIsNotWaitedFor)
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": an open waited";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no FIFO put in place, 2: a value read from it, 4: the file "
                                          "not read, 8: the write not said as unreadable";
+}
+
+// A process killed as it reads a copy of the settings file, as a store is
+// made or as a write reads the file again after another program changed it:
+// no copy stays, beside the file or in the temporary folder, and the next
+// write goes on as ever. In a child that an alarm ends should it live on.
+TEST_F(IniSettingsStoreTest, AProgramKilledWhileItReadsLeavesNoCopy)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> read; // in the child, which the read of a copy ends
+    } cases[] = {
+        {"a store made",
+         [](const QString& path) {
+             const test::DeathAtCopyRead death(path);
+             if (death.ready())
+                 IniSettingsStore{path};
+         }},
+        {"a write after another program's",
+         [](const QString& path) {
+             IniSettingsStore store(path);
+             replaceFile(path, "[TQV-VKD01M_R103]\nPort=2\n");
+             const test::DeathAtCopyRead death(path);
+             if (death.ready())
+                 store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+         }},
+    };
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QTemporaryDir temp;
+        ASSERT_TRUE(folder.isValid() && temp.isValid());
+        const QString name = QStringLiteral("TQV-VKD01M_R103.ini");
+        const QString path = folder.filePath(name);
+        replaceFile(path, "[TQV-VKD01M_R103]\nPort=1\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            qputenv("TMPDIR", QFile::encodeName(temp.path()));
+            c.read(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "not killed as it read a copy: " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+        // The lock stays where the killed writer held it.
+        QStringList left = entries(folder.path());
+        left.removeAll(name + QStringLiteral(".lock"));
+        EXPECT_EQ(left.join(u' ').toStdString(), name.toStdString());
+        EXPECT_EQ(entries(temp.path()).join(u' ').toStdString(), "");
+
+        IniSettingsStore store(path);
+        ReportedFailures reported(store);
+        store.set(Section, QStringLiteral("Speed"), QStringLiteral("1"));
+        EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+        EXPECT_EQ(IniSettingsStore(path).get(Section, QStringLiteral("Speed"), QString()), "1");
+        EXPECT_EQ(entries(folder.path()).join(u' ').toStdString(), name.toStdString())
+            << "the killed writer's lock is cleared";
+    }
 }
 
 // A store on a small disk of its own that holds Port=3, and the failures it

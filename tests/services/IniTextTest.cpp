@@ -129,6 +129,8 @@ TEST_F(IniTextTest, ChangesTouchOnlyTheirOwnLines)
          "[T]\nB=2\n\n[General]\nNote=C:\\"},
         {"an escaped line end at the end is not open", "[S]\nNote=C:\\\n", {{"S", {{"B", "2"}}}},
          "[S]\nNote=C:\\\n\nB=2"},
+        {"a CR escaped alone at a section's end gets its LF before a new key", "[S]\rNote=C:\\\r\r[T]\rA=1\r",
+         {{"S", {{"B", "2"}}}}, "[S]\rNote=C:\\\r\n\nB=2\r[T]\rA=1\r"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -164,6 +166,64 @@ TEST_F(IniTextTest, ChangesTouchOnlyTheirOwnLines)
             if (!changedKeys.contains(key.endsWith(u'/') ? key.chopped(1) : key)) {
                 EXPECT_EQ(read.value(key), was.value(key))
                     << key.toStdString() << ": " << read.value(key).toString().toStdString();
+            }
+        }
+    }
+}
+
+// However the last line ends (a line end of either kind, none, a backslash
+// alone or before one), new keys of its section, of a new section and of the
+// root stand apart from it, in a file of LF and in one of CR LF: QSettings
+// reads them as set and every other key as it was.
+TEST_F(IniTextTest, NewKeysStandApartFromTheLastLineHoweverItEnds)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } endings[] = {
+        {"no ending", ""},
+        {"CR", "\r"},
+        {"LF", "\n"},
+        {"CR LF", "\r\n"},
+        {"a backslash", "\\"},
+        {"a backslash and CR", "\\\r"},
+        {"a backslash and LF", "\\\n"},
+        {"a backslash and CR LF", "\\\r\n"},
+    };
+    const QByteArray lineEnds[] = {"\n", "\r\n"};
+    const IniSections changes[] = {
+        {{"S", {{"B", "2"}}}},
+        {{"T", {{"C", "3"}}}},
+        {{"", {{"R", "4"}}}},
+    };
+    int n = 0;
+    for (const auto& ending : endings) {
+        for (const QByteArray& eol : lineEnds) {
+            for (const IniSections& change : changes) {
+                const QByteArray text = "[S]" + eol + "A=1" + eol + "Note=C:" + ending.bytes;
+                SCOPED_TRACE(std::string(ending.name) + (eol == "\n" ? " in a file of LF, " : " in a file of CR LF, ")
+                             + change.firstKey().toStdString() + '/' + change.first().firstKey().toStdString());
+                const auto write = [&](const char* name, const QByteArray& bytes) {
+                    const QString file = path(name) + QString::number(++n) + QStringLiteral(".ini");
+                    QFile out(file);
+                    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+                    return file;
+                };
+                const QByteArray changed = IniTextWithChanges(text, change);
+                const QSettings was(write("was", text), QSettings::IniFormat);
+                const QSettings is(write("is", changed), QSettings::IniFormat);
+                QStringList expected = was.allKeys();
+                const QString key = IniFullKey(change.firstKey(), change.first().firstKey());
+                expected.append(key);
+                expected.sort();
+                EXPECT_EQ(is.allKeys().join(u' ').toStdString(), expected.join(u' ').toStdString())
+                    << changed.toStdString();
+                EXPECT_EQ(is.value(key), QVariant(change.first().first())) << is.value(key).toString().toStdString();
+                for (const QString& old : was.allKeys()) {
+                    EXPECT_EQ(is.value(old), was.value(old))
+                        << old.toStdString() << ": " << is.value(old).toString().toStdString();
+                }
+                EXPECT_EQ(is.status(), QSettings::NoError);
             }
         }
     }

@@ -28,8 +28,8 @@ TEST(WriteFailureText, WholeFileNamesEveryKnownCause)
         {FileStatus::NoSpace, 941},        {FileStatus::PermissionDenied, 942},
         {FileStatus::Unreadable, 990},     {FileStatus::Folder, 953},
         {FileStatus::NotRegularFile, 954}, {FileStatus::NotFound, 960},
-        {FileStatus::Unrepresentable, 0},  {FileStatus::Failed, 0},
-        {FileStatus::Ok, 0},
+        {FileStatus::BrokenLink, 957},     {FileStatus::Unrepresentable, 0},
+        {FileStatus::Failed, 0},           {FileStatus::Ok, 0},
     };
     for (const Language language : {Language::English, Language::Japanese}) {
         const StringTable strings(language);
