@@ -7,8 +7,10 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -146,6 +148,23 @@ FileStatus lockPlaceStatus(const QString& path)
     return FileStatus::Ok;
 }
 
+// New files of replaces cut short by a kill, and reading copies of earlier
+// builds, stay beside the file under the name a replace gives its new file.
+// Under the lock no writer has one in hand, so none is of use to anyone.
+void removeLeftoverCopies(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QFileInfo file(canonical.isEmpty() ? path : canonical);
+    const QRegularExpression copyName(
+        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    const QFileInfoList entries = file.dir().entryInfoList({u'.' + file.fileName() + QStringLiteral(".*")},
+                                                           QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (copyName.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.filePath());
+    }
+}
+
 } // namespace
 
 IniSettingsStore::IniSettingsStore() : IniSettingsStore(defaultFilePath()) {}
@@ -226,6 +245,7 @@ QList<FileStatus> IniSettingsStore::writeUnderLock()
     QLockFile lock(lockPath);
     if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError)
         return {FileStatus::Failed};
+    removeLeftoverCopies(path_);
     const std::optional<QByteArray> now = fileBytes(path_);
     if (now && *now != onDisk_)
         read(*now);

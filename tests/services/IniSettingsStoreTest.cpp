@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -763,6 +764,42 @@ TEST_F(IniSettingsStoreTest, AProgramKilledWhileItReadsLeavesNoCopy)
         EXPECT_EQ(entries(folder.path()).join(u' ').toStdString(), name.toStdString())
             << "the killed writer's lock is cleared";
     }
+}
+
+// A writer killed between making its new file and putting it in place leaves
+// the new file beside the settings file, as earlier builds left their reading
+// copies: the next write clears them, and leaves every other file alone.
+TEST_F(IniSettingsStoreTest, CopiesAKilledWriterLeftGoAtTheNextWrite)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("TQV-VKD01M_R103.ini");
+    const QString path = folder.filePath(name);
+    replaceFile(path, "[TQV-VKD01M_R103]\nPort=1\n");
+    QStringList leftovers;
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryFile copy(folder.filePath(u'.' + name + QStringLiteral(".XXXXXX")));
+        copy.setAutoRemove(false);
+        ASSERT_TRUE(copy.open());
+        copy.write("[TQV-VKD01M_R103]\nPort=");
+        leftovers.append(QFileInfo(copy.fileName()).fileName());
+    }
+    const QStringList others{u'.' + name + QStringLiteral(".notes"), name + QStringLiteral(".bak"),
+                             QStringLiteral(".ChName.dat.Ab12Cd")};
+    for (const QString& other : others)
+        replaceFile(folder.filePath(other), "kept");
+
+    IniSettingsStore store(path);
+    ReportedFailures reported(store);
+    store.set(Section, QStringLiteral("Speed"), QStringLiteral("1"));
+    EXPECT_TRUE(reported.isEmpty()) << int(reported.value(0));
+
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected = others + QStringList{name};
+    expected.sort();
+    EXPECT_EQ(left.join(u' ').toStdString(), expected.join(u' ').toStdString())
+        << "left before: " << leftovers.join(u' ').toStdString();
+    EXPECT_EQ(IniSettingsStore(path).get(Section, QStringLiteral("Speed"), QString()), "1");
 }
 
 // A store on a small disk of its own that holds Port=3, and the failures it
