@@ -10,6 +10,7 @@
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
+#include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -125,6 +127,12 @@ protected:
         return done();
     }
     void showPage(int page) { window->SSTab1()->setCurrentIndex(page); }
+    // Unit 0's CSV cell of channel ch, without its quotes.
+    QString csvCell(int ch) const
+    {
+        const CsvLogRows rows(*model, strings, clock);
+        return rows.dataRow({0}).split(u',').value(ch + 1).remove(u'"');
+    }
     // What the units do differently from the very start.
     virtual void beforeStart() {}
 
@@ -241,12 +249,6 @@ protected:
             n += e.unit == 0 && e.channel == Ch && e.cmd == ' ' && e.item == "0080";
         return n;
     }
-    // The unit's CSV cell of channel ch, without its quotes.
-    QString csvCell(int ch) const
-    {
-        const CsvLogRows rows(*model, strings, clock);
-        return rows.dataRow({0}).split(u',').value(ch + 1).remove(u'"');
-    }
     // The canvas columns and rows that pen 1..80 has coloured.
     std::pair<std::set<int>, std::set<int>> penPixels(int pen)
     {
@@ -323,6 +325,52 @@ INSTANTIATE_TEST_SUITE_P(Refusals, PvRefusedFromTheStartTest,
                          ::testing::Values(Refusal{"Nak", sim::Action::Nak},
                                            Refusal{"WrongCheckCode", sim::Action::BadSum}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Channel 2 of unit 0 stops answering, its one-channel page in view, and
+// later answers again.
+class SilentChannelTest : public PagesEndToEndTest {
+protected:
+    static constexpr int Ch = 2;
+
+    OneChannelPage& showChannel()
+    {
+        showPage(1);
+        OneChannelPage& one = *window->oneChannelPage();
+        // The page's first refresh shows channel 1; the choice follows.
+        EXPECT_TRUE(pollUntil([&] { return one.Text_SV->text() == "101.0"; }));
+        one.Cmb_CHName->setCurrentIndex(Ch - 1);
+        return one;
+    }
+    void silence() { bus.addFault(sim::FaultAt(sim::Target::Any, 0, Ch, -1, sim::Action::Silent)); }
+    // The channel answers again: poll steps, with the recovery tick beside
+    // them, until its error is released.
+    bool answerAgain()
+    {
+        bus.clearFaults();
+        Recovery recovery(*ctx, seq.get());
+        for (int i = 0; i < 400 && model->ChCommError(0, Ch) != 0; ++i) {
+            seq->Timer1_Timer();
+            if (i % 8 == 7)
+                recovery.Timer6_Timer();
+        }
+        return model->ChCommError(0, Ch) == 0;
+    }
+};
+
+TEST_F(SilentChannelTest, OneChannelPageShowsNoPvWhileTheChannelIsInError)
+{
+    OneChannelPage& one = showChannel();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_PV->text() == "207.4"; }));
+    silence();
+    ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
+    EXPECT_EQ(one.Text_PV->text(), "") << "no reading while the channel is silent";
+    EXPECT_EQ(one.Text_SV->text(), "102.0") << "the last set value held";
+    EXPECT_EQ(csvCell(Ch), "");
+
+    ASSERT_TRUE(answerAgain());
+    EXPECT_TRUE(pollUntil([&] { return one.Text_notConnect->isHidden(); }));
+    EXPECT_EQ(one.Text_PV->text(), "207.4");
+}
 
 } // namespace
 } // namespace korvel::test
