@@ -12,6 +12,7 @@
 #include "core/poll/PortSetup.h"
 #include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
+#include "core/poll/CmdCode.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
 #include "core/ui/ColorValue.h"
@@ -39,6 +40,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -355,6 +357,18 @@ protected:
         }
         return model->ChCommError(0, Ch) == 0;
     }
+    // A one-item write as the setting entry files it: the value into Param,
+    // the request into the mailbox; the next tick sends it.
+    void enter(int item, int16_t value)
+    {
+        model->Param(0, Ch, item) = value;
+        model->ReqUnit = 0;
+        model->ReqCh = Ch;
+        model->ReqItem = int16_t(item);
+        model->ReqCode = CmdCode(item);
+        model->SeqState = 4;
+        seq->Timer1_Timer();
+    }
 };
 
 TEST_F(SilentChannelTest, OneChannelPageShowsNoPvWhileTheChannelIsInError)
@@ -370,6 +384,32 @@ TEST_F(SilentChannelTest, OneChannelPageShowsNoPvWhileTheChannelIsInError)
     ASSERT_TRUE(answerAgain());
     EXPECT_TRUE(pollUntil([&] { return one.Text_notConnect->isHidden(); }));
     EXPECT_EQ(one.Text_PV->text(), "207.4");
+}
+
+TEST_F(SilentChannelTest, ValuesEnteredWhileSilentGiveWayToTheControllersOnceItAnswers)
+{
+    OneChannelPage& one = showChannel();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "102.0"; }));
+    const QString sensor = one.Lbl_Sensor->text();
+    silence();
+    ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
+    enter(1, 350);
+    enter(68, 0); // an input type in whole degrees
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "350"; }))
+        << "the entered value shows while the controller is silent";
+    ASSERT_EQ(bus.item(0, Ch, 1), 1020) << "the unit took nothing";
+
+    ASSERT_TRUE(answerAgain());
+    EXPECT_TRUE(std::count(history.lines.begin(), history.lines.end(), HistoryLine{"", 0, Ch, -1}) == 1)
+        << "Communication error has been released.";
+    EXPECT_TRUE(pollUntil([&] { return one.Text_SV->text() == "102.0"; }, 40));
+    EXPECT_EQ(one.Lbl_Sensor->text(), sensor);
+    EXPECT_EQ(model->Param(0, Ch, 1), 1020);
+    ASSERT_TRUE(pollUntil([&] { return one.Text_PV->text() == "207.4"; }));
+    EXPECT_EQ(csvCell(Ch), "207.4") << "logged in the controller's input type";
+    showPage(0);
+    ASSERT_TRUE(pollUntil([&] { return window->mainDisplayPage()->DispPv[Ch]->text() == "207.4"; }));
+    EXPECT_EQ(window->mainDisplayPage()->DispSv[Ch]->text(), "102.0");
 }
 
 } // namespace
