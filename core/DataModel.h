@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/FixedArray.h"
+#include "core/UnconfirmedItems.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,6 +69,9 @@ struct DataModel {
     // of the start; a later error or restart does not clear it.
     ChannelWords PvReceived;
     int16_t CommErrFlag = 0;  // -1: last exchange unanswered
+    // Items of the unit (channel 0) or channel that Param holds as entered,
+    // unconfirmed by the controller; read again once it answers.
+    UnconfirmedItems<Units, UnitAndChannels> Unconfirmed;
 
     // ---- Request mailbox (one slot; the last writer wins) ----------------
     int16_t SeqState = 0;      // step the sequencer runs on its next tick (0..7)

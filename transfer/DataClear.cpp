@@ -50,6 +50,10 @@ void DataClear::mnuClear_Click(int selectedUnit)
     for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
         if (m.ChEnabled(u, ch) != -1)
             continue;
+        // The clear changes every item: what Param holds stands unconfirmed
+        // until the read that follows, or a later one, has it from the controller.
+        for (int i = m.Unconfirmed.FirstItem; i <= m.Unconfirmed.LastItem; ++i)
+            m.Unconfirmed.owe(u, ch, i);
         const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), DataClearCode);
         ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
     }

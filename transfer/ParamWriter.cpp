@@ -51,8 +51,10 @@ bool ParamWriter::requestValid() const
            && m.ReqItem >= 0 && m.ReqItem < WireItemCount && m.ReqCode.size() == 4;
 }
 
+// The item stays unconfirmed unless the read-back stores the controller's value.
 void ParamWriter::readBack(int16_t u, int16_t ch, int16_t item)
 {
+    ctx_.model.Unconfirmed.owe(u, ch, item);
     const std::string reply = Exchange(ctx_, u, ch, CmdRead, ctx_.model.ReqCode, {});
     ApplyReadReply(ctx_, reply, u, ch, item);
     ctx_.view.setStatusPanel(1, QString());
@@ -98,6 +100,11 @@ void ParamWriter::AllsetPara()
                 continue;
             const std::string reply =
                 Exchange(ctx_, u, ch, CmdWrite, CmdCode(i), DataWord(m.Param(u, ch, i)));
+            // Nothing is read back: only an ACK says the controller took the value.
+            if (ClassifyReply(reply) == ReplyClass::Ack)
+                m.Unconfirmed.settle(u, ch, i);
+            else
+                m.Unconfirmed.owe(u, ch, i);
             ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Batch);
         }
     }

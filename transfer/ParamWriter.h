@@ -1,7 +1,10 @@
 // The write steps of the sequencer: one item to one channel or to the unit
 // itself (state 4), every setting item of one channel under the write rules
 // (state 5, and the load of a unit set-value file), one item to every channel
-// of a unit (state 6). Each sends what Param holds for the request.
+// of a unit (state 6). Each sends what Param holds for the request. A value
+// that the controller did not confirm (a read-back not stored, a whole-channel
+// write not acknowledged) is marked unconfirmed: no write is sent twice, and
+// the poll has the channel read again once it answers.
 #pragma once
 
 #include "core/ParamWrites.h"

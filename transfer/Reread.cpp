@@ -47,7 +47,10 @@ void Reread::ReadPara_setflg()
         return;
     const int16_t u = m.ReqUnit;
     const int16_t ch = m.ReqCh;
-    if (configured(u, ch) && m.ChReread(u, ch) == -1) {
+    if (ch == 0 && configured(u, 1) && m.Unconfirmed.owes(u, 0)) {
+        view.setStatusPanel(3, ctx_.strings.text(454_sid));
+        readUnconfirmedUnitItems(u);
+    } else if (configured(u, ch) && m.ChReread(u, ch) == -1) {
         view.setStatusPanel(3, ctx_.strings.text(454_sid));
         if (m.ChEnabled(u, ch) == -1)
             readChannel(u, ch, Rules::Channel);
@@ -97,8 +100,8 @@ void Reread::Setdata_read2()
                 ctx_.view.setStatusPanel(1, QString());
             }
             for (int16_t i = 1; i <= 191; ++i) {
-                if (IsItemValid(m, u, i) && DataClearRereadTakes(family, m.Status85(u, ch), i))
-                    ReadItem(ctx_, u, ch, i);
+                const bool takes = DataClearRereadTakes(family, m.Status85(u, ch), i);
+                readAgain(u, ch, i, IsItemValid(m, u, i) && takes);
                 ctx_.view.setStatusPanel(1, QString());
             }
         }
@@ -116,10 +119,33 @@ void Reread::readChannel(int16_t u, int16_t ch, Rules rules)
         const int16_t status = m.Status85(u, ch);
         const bool takes = rules == Rules::Channel ? ChannelRereadTakes(family, status, i)
                                                    : UnitRereadTakes(family, status, i);
-        if (IsItemValid(m, u, i) && takes)
-            ReadItem(ctx_, u, ch, i);
+        readAgain(u, ch, i, IsItemValid(m, u, i) && takes);
         ctx_.view.setStatusPanel(1, QString());
     }
+}
+
+// The unit's own items that a write left unconfirmed; nothing is written first.
+void Reread::readUnconfirmedUnitItems(int16_t u)
+{
+    const auto& unconfirmed = ctx_.model.Unconfirmed;
+    for (int16_t i = unconfirmed.FirstItem; i <= unconfirmed.LastItem; ++i) {
+        if (unconfirmed.owes(u, 0, i))
+            readAgain(u, 0, i, true);
+        ctx_.view.setStatusPanel(1, QString());
+    }
+}
+
+// An item that the reader takes is read; an item left unconfirmed by a write
+// stays so only while its reply is lost or garbled. A refusal, or an item
+// that this reader never reads, ends the wait: no reader would ever settle it.
+void Reread::readAgain(int16_t u, int16_t ch, int16_t i, bool takes)
+{
+    if (takes) {
+        const ReplyClass cls = ReadItem(ctx_, u, ch, i);
+        if (cls == ReplyClass::None || cls == ReplyClass::CheckError)
+            return;
+    }
+    ctx_.model.Unconfirmed.settle(u, ch, i);
 }
 
 } // namespace korvel

@@ -16,8 +16,9 @@ public:
     explicit Reread(MonitorContext& ctx);
 
     // Channel (ReqUnit, ReqCh) when its ChReread is -1; clears ChReread and
-    // RereadAfterWrite. A unit or channel outside the configured ones (the
-    // unit itself, channel 0, included) reads nothing and clears the flags.
+    // RereadAfterWrite. The unit itself (ReqCh 0) reads its own items that a
+    // write left unconfirmed. A unit or channel outside the configured ones
+    // reads nothing and clears the flags.
     void ReadPara_setflg() override;
     // Every enabled channel of RereadUnit while its UnitReread is -1; clears
     // UnitReread and RereadAfterWrite.
@@ -33,6 +34,9 @@ private:
     // False in demonstration mode (panels 1 and 3 cleared); else clears the buffers.
     bool startRead();
     void readChannel(int16_t u, int16_t ch, Rules rules);
+    void readUnconfirmedUnitItems(int16_t u);
+    // Item i read when the reader takes it; settles it unless its reply was lost or garbled.
+    void readAgain(int16_t u, int16_t ch, int16_t i, bool takes);
 
     MonitorContext& ctx_;
 };

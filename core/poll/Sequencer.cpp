@@ -159,21 +159,40 @@ void Sequencer::PollStep()
     const int16_t ch = p.PollCh;
 
     eventsCheckOn(ctx_.comm);
-    probe(u, 0);
+    const bool unitAnswered = probe(u, 0);
     eventsCheckOn(ctx_.comm);
     p.PollChDone = ch;
+    bool channelAnswered = false;
     if (m.ChEnabled(u, ch) == -1) {
         probe(u, ch);
-        readPhaseItem(u, ch);
+        channelAnswered = readPhaseItem(u, ch);
     }
     advanceCursor(u, ch);
+    rereadUnconfirmed(u, ch, unitAnswered, channelAnswered);
     refreshChart();
+}
+
+// Items that a write left unconfirmed are read again by the re-read step once
+// their channel, or the unit itself, answers. A request this step has already
+// filed goes first; the items wait for a later pass.
+void Sequencer::rereadUnconfirmed(int16_t u, int16_t ch, bool unitAnswered, bool channelAnswered)
+{
+    DataModel& m = ctx_.model;
+    if (m.SeqState != 1)
+        return;
+    if (channelAnswered && m.Unconfirmed.owes(u, ch)) {
+        requestChannelReread(u, ch);
+    } else if (unitAnswered && m.Unconfirmed.owes(u, 0)) {
+        m.ReqUnit = u;
+        m.SeqState = 2;
+        m.ReqCh = 0;
+    }
 }
 
 // The probe of the unit (ch 0) or of one of its channels: a write of item 0
 // without data. A NAK "5" says its keys are in use; another NAK after that
 // says their use has ended, and what they changed is read again.
-void Sequencer::probe(int16_t u, int16_t ch)
+bool Sequencer::probe(int16_t u, int16_t ch)
 {
     DataModel& m = ctx_.model;
     PollState& p = ctx_.poll;
@@ -181,7 +200,8 @@ void Sequencer::probe(int16_t u, int16_t ch)
     int16_t& keyOp = unit ? p.UnitKeyOp(u) : p.ChKeyOp(u, ch);
     const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), {});
     m.CommErrFlag = 0;
-    switch (ClassifyReply(reply)) {
+    const ReplyClass cls = ClassifyReply(reply);
+    switch (cls) {
     case ReplyClass::Ack:
         ctx_.view.setStatusPanel(1, QStringLiteral("OK"));
         break;
@@ -206,20 +226,22 @@ void Sequencer::probe(int16_t u, int16_t ch)
         break;
     }
     ctx_.view.setStatusPanel(1, QString());
+    return cls == ReplyClass::Ack;
 }
 
-void Sequencer::readPhaseItem(int16_t u, int16_t ch)
+bool Sequencer::readPhaseItem(int16_t u, int16_t ch)
 {
     const int phase = ctx_.poll.PollPhase;
     const int16_t item = PhaseItem(ctx_.model, u, phase);
     ctx_.view.setStatusPanel(1, QString());
-    if (IsUnitItemPhase(phase))
+    if (IsUnitItemPhase(phase)) {
         ReadItem(ctx_, u, 0, item);
-    else
-        readChannelItem(u, ch, item);
+        return false;
+    }
+    return readChannelItem(u, ch, item);
 }
 
-void Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
+bool Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
 {
     const std::string reply = Exchange(ctx_, u, ch, CmdRead, CmdCode(item), {});
     // A channel read left unanswered marks the channel, not just the box.
@@ -236,6 +258,7 @@ void Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
     // start the same re-read again and again.
     if (item == ItemStatus && cls == ReplyClass::Ack)
         statecomchk(u, ch);
+    return cls == ReplyClass::Ack;
 }
 
 void Sequencer::channelReadFailed(int16_t u, int16_t ch)

@@ -44,9 +44,11 @@ public:
 private:
     void startupStep();
     void reopenStep();
-    void probe(int16_t u, int16_t ch);
-    void readPhaseItem(int16_t u, int16_t ch);
-    void readChannelItem(int16_t u, int16_t ch, int16_t item);
+    // Each true when the unit or channel answered with an ACK.
+    bool probe(int16_t u, int16_t ch);
+    bool readPhaseItem(int16_t u, int16_t ch); // false in a unit-item phase
+    bool readChannelItem(int16_t u, int16_t ch, int16_t item);
+    void rereadUnconfirmed(int16_t u, int16_t ch, bool unitAnswered, bool channelAnswered);
     void channelReadFailed(int16_t u, int16_t ch);
     void requestUnitReread(int16_t u);
     void requestChannelReread(int16_t u, int16_t ch);

@@ -289,7 +289,10 @@ void PageRefresh::armOneChannel()
     step([&] { setShown(page.Text_notConnect, model_.ChCommError(u, ch) != 0); });
     step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
     step([&] { setCaption(page.Lbl_Sensor, value(68)); });
-    step([&] { setCaption(page.Text_PV, pvText(model_, strings_, u, ch)); });
+    // The poll zeroes a silent channel's PV: no reading to show beside the error.
+    step([&] {
+        setCaption(page.Text_PV, model_.ChCommError(u, ch) != 0 ? QString() : pvText(model_, strings_, u, ch));
+    });
     step([&] { setCaption(page.Text_SV, value(1)); });
     step([&] {
         bool on = false;

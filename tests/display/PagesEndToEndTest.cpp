@@ -10,7 +10,9 @@
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
+#include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
+#include "core/poll/CmdCode.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
 #include "core/ui/ColorValue.h"
@@ -33,10 +35,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -125,6 +129,12 @@ protected:
         return done();
     }
     void showPage(int page) { window->SSTab1()->setCurrentIndex(page); }
+    // Unit 0's CSV cell of channel ch, without its quotes.
+    QString csvCell(int ch) const
+    {
+        const CsvLogRows rows(*model, strings, clock);
+        return rows.dataRow({0}).split(u',').value(ch + 1).remove(u'"');
+    }
     // What the units do differently from the very start.
     virtual void beforeStart() {}
 
@@ -241,12 +251,6 @@ protected:
             n += e.unit == 0 && e.channel == Ch && e.cmd == ' ' && e.item == "0080";
         return n;
     }
-    // The unit's CSV cell of channel ch, without its quotes.
-    QString csvCell(int ch) const
-    {
-        const CsvLogRows rows(*model, strings, clock);
-        return rows.dataRow({0}).split(u',').value(ch + 1).remove(u'"');
-    }
     // The canvas columns and rows that pen 1..80 has coloured.
     std::pair<std::set<int>, std::set<int>> penPixels(int pen)
     {
@@ -323,6 +327,90 @@ INSTANTIATE_TEST_SUITE_P(Refusals, PvRefusedFromTheStartTest,
                          ::testing::Values(Refusal{"Nak", sim::Action::Nak},
                                            Refusal{"WrongCheckCode", sim::Action::BadSum}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Channel 2 of unit 0 stops answering, its one-channel page in view, and
+// later answers again.
+class SilentChannelTest : public PagesEndToEndTest {
+protected:
+    static constexpr int Ch = 2;
+
+    OneChannelPage& showChannel()
+    {
+        showPage(1);
+        OneChannelPage& one = *window->oneChannelPage();
+        // The page's first refresh shows channel 1; the choice follows.
+        EXPECT_TRUE(pollUntil([&] { return one.Text_SV->text() == "101.0"; }));
+        one.Cmb_CHName->setCurrentIndex(Ch - 1);
+        return one;
+    }
+    void silence() { bus.addFault(sim::FaultAt(sim::Target::Any, 0, Ch, -1, sim::Action::Silent)); }
+    // The channel answers again: poll steps, with the recovery tick beside
+    // them, until its error is released.
+    bool answerAgain()
+    {
+        bus.clearFaults();
+        Recovery recovery(*ctx, seq.get());
+        for (int i = 0; i < 400 && model->ChCommError(0, Ch) != 0; ++i) {
+            seq->Timer1_Timer();
+            if (i % 8 == 7)
+                recovery.Timer6_Timer();
+        }
+        return model->ChCommError(0, Ch) == 0;
+    }
+    // A one-item write as the setting entry files it: the value into Param,
+    // the request into the mailbox; the next tick sends it.
+    void enter(int item, int16_t value)
+    {
+        model->Param(0, Ch, item) = value;
+        model->ReqUnit = 0;
+        model->ReqCh = Ch;
+        model->ReqItem = int16_t(item);
+        model->ReqCode = CmdCode(item);
+        model->SeqState = 4;
+        seq->Timer1_Timer();
+    }
+};
+
+TEST_F(SilentChannelTest, OneChannelPageShowsNoPvWhileTheChannelIsInError)
+{
+    OneChannelPage& one = showChannel();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_PV->text() == "207.4"; }));
+    silence();
+    ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
+    EXPECT_EQ(one.Text_PV->text(), "") << "no reading while the channel is silent";
+    EXPECT_EQ(one.Text_SV->text(), "102.0") << "the last set value held";
+    EXPECT_EQ(csvCell(Ch), "");
+
+    ASSERT_TRUE(answerAgain());
+    EXPECT_TRUE(pollUntil([&] { return one.Text_notConnect->isHidden(); }));
+    EXPECT_EQ(one.Text_PV->text(), "207.4");
+}
+
+TEST_F(SilentChannelTest, ValuesEnteredWhileSilentGiveWayToTheControllersOnceItAnswers)
+{
+    OneChannelPage& one = showChannel();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "102.0"; }));
+    const QString sensor = one.Lbl_Sensor->text();
+    silence();
+    ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
+    enter(1, 350);
+    enter(68, 0); // an input type in whole degrees
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "350"; }))
+        << "the entered value shows while the controller is silent";
+    ASSERT_EQ(bus.item(0, Ch, 1), 1020) << "the unit took nothing";
+
+    ASSERT_TRUE(answerAgain());
+    EXPECT_TRUE(std::count(history.lines.begin(), history.lines.end(), HistoryLine{"", 0, Ch, -1}) == 1)
+        << "Communication error has been released.";
+    EXPECT_TRUE(pollUntil([&] { return one.Text_SV->text() == "102.0"; }, 40));
+    EXPECT_EQ(one.Lbl_Sensor->text(), sensor);
+    EXPECT_EQ(model->Param(0, Ch, 1), 1020);
+    ASSERT_TRUE(pollUntil([&] { return one.Text_PV->text() == "207.4"; }));
+    EXPECT_EQ(csvCell(Ch), "207.4") << "logged in the controller's input type";
+    showPage(0);
+    ASSERT_TRUE(pollUntil([&] { return window->mainDisplayPage()->DispPv[Ch]->text() == "207.4"; }));
+    EXPECT_EQ(window->mainDisplayPage()->DispSv[Ch]->text(), "102.0");
+}
 
 } // namespace
 } // namespace korvel::test

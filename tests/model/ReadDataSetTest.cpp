@@ -252,6 +252,47 @@ TEST_F(ReadDataSetTest, OptionWordIsUnpackedByTheUnitsFamily)
     EXPECT_EQ(model->OptionFlag(1, 1, 11), "1");
 }
 
+TEST_F(ReadDataSetTest, AStoredSettingItemIsConfirmedAndAShortReplyLeavesItUnconfirmed)
+{
+    const struct {
+        int ch;
+        int item;
+    } owed[] = {{0, 8}, {3, 1}, {3, 127}};
+    for (const auto& o : owed)
+        model->Unconfirmed.owe(2, o.ch, o.item);
+    model->Unconfirmed.owe(2, 3, 2);
+    ReadDataSet(*model, *comm, alarms, std::string("\x06\"# 0000"), 2, 3, 2); // no data word
+    for (const auto& o : owed)
+        read("0010", 2, o.ch, o.item);
+    for (const auto& o : owed)
+        EXPECT_FALSE(model->Unconfirmed.owes(2, o.ch, o.item)) << o.ch << " " << o.item;
+    EXPECT_TRUE(model->Unconfirmed.owes(2, 3, 2)) << "nothing stored: the entered value stands";
+    EXPECT_TRUE(model->Unconfirmed.owes(2, 3));
+    EXPECT_FALSE(model->Unconfirmed.owes(2, 0));
+}
+
+TEST(UnconfirmedItems, OnlySettingItemsOfUnitsAndChannelsInRangeAreKept)
+{
+    auto items = std::make_unique<DataModel>();
+    UnconfirmedItems<Units, UnitAndChannels>& u = items->Unconfirmed;
+    const struct {
+        int unit;
+        int ch;
+        int item;
+        bool kept;
+    } cases[] = {
+        {0, 0, 1, true},    {94, 16, 127, true}, {5, 4, 0, false},   {5, 4, 128, false},
+        {5, 17, 1, false},  {95, 1, 1, false},   {-1, 1, 1, false},  {5, -1, 1, false},
+    };
+    for (const auto& c : cases) {
+        u.owe(c.unit, c.ch, c.item);
+        EXPECT_EQ(u.owes(c.unit, c.ch, c.item), c.kept) << c.unit << " " << c.ch << " " << c.item;
+        EXPECT_EQ(u.owes(c.unit, c.ch), c.kept);
+        u.settle(c.unit, c.ch, c.item);
+        EXPECT_FALSE(u.owes(c.unit, c.ch));
+    }
+}
+
 TEST(HexWordValue, Conversions)
 {
     const struct {

@@ -153,5 +153,23 @@ TEST_F(DataClearTest, RereadOfAUnitOutsideTheConfigurationReadsNothing)
     EXPECT_TRUE(requests().empty());
 }
 
+TEST_F(DataClearTest, ItemsNotReadAfterTheClearAreReadOnceTheChannelAnswers)
+{
+    configure({{0, 2, 1, 1}});
+    valid(0, {1, 68});
+    bus.setItem(0, 1, 1, 500);
+    startMonitor();
+    ASSERT_EQ(model.Param(0, 1, 1), 500);
+    bus.setItem(0, 1, 1, 0); // as the controller holds it after the clear
+    // The clear is answered; the reads after it are lost.
+    bus.addFault(sim::FaultAt(sim::Target::Read, 0, 1, -1, sim::Action::Silent));
+    clear.mnuClear_Click(0);
+    ASSERT_EQ(clearsSent(), (std::vector<Req>{Clear(0, 1)}));
+    bus.clearFaults();
+    for (int i = 0; i < 4; ++i)
+        seq.Timer1_Timer();
+    EXPECT_EQ(model.Param(0, 1, 1), 0);
+}
+
 } // namespace
 } // namespace korvel::test

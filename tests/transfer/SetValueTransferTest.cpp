@@ -379,6 +379,40 @@ TEST_F(SetValueTransferTest, UnitLoadGoesToTheChannelsConnectedNowAndIsWrittenAt
     EXPECT_EQ(model.SeqState, 1) << "the sequencer is not involved";
 }
 
+TEST_F(SetValueTransferTest, UnitLoadToSilentChannelsIsReadAgainOnceEachAnswers)
+{
+    configure({{0, 0, 3, 3}});
+    valid(0, {1, 2});
+    for (int ch = 1; ch <= 3; ++ch)
+        bus.setItem(0, ch, 1, 300 + ch);
+    startMonitor();
+    for (int ch = 1; ch <= 3; ++ch)
+        stage(0, ch, int16_t(ch * 1000));
+    useFile(file("unit.dat"));
+    transfer.saveUnit(0, files);
+    // Channels 1 and 3 are silent while the file is written: they take nothing.
+    for (int ch : {1, 3})
+        bus.addFault(sim::FaultAt(sim::Target::Any, 0, ch, -1, sim::Action::Silent));
+    takeRequests();
+    useFile(file("unit.dat"));
+    transfer.loadUnit(0, files);
+    ASSERT_EQ(bus.item(0, 2, 1), 2001);
+    ASSERT_EQ(bus.item(0, 1, 1), 301);
+
+    bus.clearFaults();
+    for (int i = 0; i < 8; ++i)
+        seq.Timer1_Timer();
+    EXPECT_EQ(model.Param(0, 1, 1), 301);
+    EXPECT_EQ(model.Param(0, 1, 2), 0);
+    EXPECT_EQ(model.Param(0, 3, 1), 303);
+    EXPECT_EQ(model.Param(0, 2, 1), 2001) << "taken, and so shown";
+    EXPECT_EQ(RecordOf(model, 0, 1)[0], 301) << "a save now writes what the controller holds";
+    int writes = 0;
+    for (const Req& r : requests())
+        writes += r.cmd == 'P' && r.item == "0001";
+    EXPECT_EQ(writes, 3) << "no write is sent twice";
+}
+
 TEST_F(SetValueTransferTest, UnitLoadJudgesEveryItemByItsOwnChannelWhateverRunsInsideABox)
 {
     // Unit 0 is loaded. At the poll cursor a key operation on unit 1 has
