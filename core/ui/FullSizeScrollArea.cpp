@@ -22,18 +22,18 @@ QSize FullSizeScrollArea::sizeHint() const
     return widget()->sizeHint() + QSize(frame, frame);
 }
 
-void FullSizeScrollArea::fitWindowOnScreen()
+void FullSizeScrollArea::fitWindowOnScreen(const QMargins& frame)
 {
     // The content may have grown since the window's layout last asked.
     updateGeometry();
     QWidget& outer = *window();
     QSize wanted = outer.sizeHint();
-    FitOnScreen(outer, wanted);
+    FitOnScreen(outer, wanted, frame);
     if (outer.width() < wanted.width() || outer.height() < wanted.height()) {
         // The side cut short scrolls, and its scroll bar takes room across.
         wanted += QSize(verticalScrollBar()->sizeHint().width(),
                         horizontalScrollBar()->sizeHint().height());
-        FitOnScreen(outer, wanted);
+        FitOnScreen(outer, wanted, frame);
     }
     outer.setMaximumSize(wanted);
     // The content takes its new size now, not when the event loop comes to
