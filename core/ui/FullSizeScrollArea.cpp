@@ -2,6 +2,7 @@
 
 #include "core/ui/FitOnScreen.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QScrollBar>
 
@@ -14,6 +15,13 @@ FullSizeScrollArea::FullSizeScrollArea(QWidget* content, QWidget* parent) : QScr
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);
+    // However a control inside takes the focus (Tab from a control outside,
+    // a click on the part in view, a call), it shows whole: the area's own
+    // scrolling covers only Tab between controls inside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now);
+    });
 }
 
 QSize FullSizeScrollArea::sizeHint() const

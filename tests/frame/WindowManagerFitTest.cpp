@@ -25,10 +25,13 @@
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -155,6 +158,19 @@ TEST_P(WindowManagerFitTest, TheUnitSetUpDialog)
     ASSERT_TRUE(dialog.load());
     dialog.show();
     expectFramedOnScreen(dialog, dialog.sizeHint(), {"Command1", "Command3", "Cmb_VKD"});
+    // Scrolled down to the end, the last row shows whole above the
+    // horizontal scroll bar.
+    auto* rows = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(rows, nullptr);
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    for (const char* name : {"Label2_19", "Cmb_Select_19", "Cmb_No_19"}) {
+        const QWidget* w = dialog.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        const QRect inView(w->mapTo(rows->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(rows->viewport()->rect().contains(inView))
+            << name << " at " << text(inView) << " in " << text(rows->viewport()->rect());
+    }
 }
 
 TEST_P(WindowManagerFitTest, TheSerialSettingsDialog)
