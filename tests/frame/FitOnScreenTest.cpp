@@ -113,19 +113,30 @@ protected:
     std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
     QList<int> ends;
     const std::function<void(int)> end = [this](int code) { ends.append(code); };
+
+    // The unit set-up dialog with all 95 units shown, on the screen of the
+    // case; none when it does not load.
+    std::unique_ptr<SubDisp_set> showAllUnits()
+    {
+        settings.set(SettingsSection, "VKD_No", "94");
+        auto dialog = std::make_unique<SubDisp_set>(unitSetup, strings, end);
+        if (!dialog->load())
+            return nullptr;
+        putOnScreen(*dialog);
+        dialog->show();
+        settle();
+        return dialog;
+    }
+    UnitSetup unitSetup{*model, settings, strings, view, program.folder()};
 };
 
 // All 95 units shown: the rows scroll where the screen is too small for
 // them, and the last one can be brought into sight.
 TEST_P(FitOnScreenTest, TheUnitSetUpDialogKeepsItsButtonsOnTheScreen)
 {
-    settings.set(SettingsSection, "VKD_No", "94");
-    UnitSetup setup(*model, settings, strings, view, program.folder());
-    SubDisp_set dialog(setup, strings, end);
-    ASSERT_TRUE(dialog.load());
-    putOnScreen(dialog);
-    dialog.show();
-    settle();
+    const auto shown = showAllUnits();
+    ASSERT_NE(shown, nullptr);
+    SubDisp_set& dialog = *shown;
 
     expectOnScreen(dialog);
     expectReachable(dialog.findChild<QPushButton*>("Command1"));
@@ -198,13 +209,9 @@ const FocusMove focusMoves[] = {
 // whole, wherever the rows stood scrolled.
 TEST_P(FitOnScreenTest, ABoxThatTakesTheFocusScrollsIntoView)
 {
-    settings.set(SettingsSection, "VKD_No", "94");
-    UnitSetup setup(*model, settings, strings, view, program.folder());
-    SubDisp_set dialog(setup, strings, end);
-    ASSERT_TRUE(dialog.load());
-    putOnScreen(dialog);
-    dialog.show();
-    settle();
+    const auto shown = showAllUnits();
+    ASSERT_NE(shown, nullptr);
+    SubDisp_set& dialog = *shown;
     auto* rows = dialog.findChild<QScrollArea*>();
     ASSERT_NE(rows, nullptr);
     for (const FocusMove& m : focusMoves) {
