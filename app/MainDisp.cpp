@@ -82,7 +82,8 @@ MainDisp::MainDisp(DataModel& model, PollState& poll, SettingsStore& settings,
       logging_(std::make_unique<CsvLogging>(model, settings, strings, clock, folder, *this, *page4_)),
       loggingResume_(std::make_unique<LoggingResume>(
           model, settings, strings, *this, *page4_, *logging_,
-          [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); }))
+          [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); })),
+      placement_(*this, [this](const QMargins& frame) { FitOnScreen(*this, OpeningSize, frame); })
 {
     page4_->forwardTo(*logging_);
     setObjectName(QStringLiteral("MainDisp"));
@@ -400,9 +401,10 @@ void MainDisp::setProgressValue(int value)
 void MainDisp::closeSplashAndShowMain()
 {
     if (!isVisible()) {
-        // The window's frame is known once the window exists.
+        // Fitted with the frame the window manager will put around it, which
+        // it can tell only of a window that exists.
         create();
-        FitOnScreen(*this, OpeningSize);
+        placement_.beforeShow();
     }
     show();
     raise();

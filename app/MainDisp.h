@@ -6,6 +6,7 @@
 
 #include "core/MonitorView.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/ScreenPlacement.h"
 #include "display/DisplayState.h"
 #include "korvel/KorvelComm10.h"
 
@@ -162,6 +163,7 @@ private:
     QLineEdit* textReadmsg2_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<MainTimers> timers_;
+    ScreenPlacement placement_;
 };
 
 } // namespace korvel

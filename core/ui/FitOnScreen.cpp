@@ -3,26 +3,25 @@
 #include "core/program/ScreenFit.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
 namespace korvel {
 
-void FitOnScreen(QWidget& window, const QSize& wanted)
+void FitOnScreen(QWidget& window, const QSize& wanted, const QMargins& frame)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         window.resize(wanted);
         return;
     }
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
-    const QRect placed = FitWithin(screen->availableGeometry(), wanted + frame, minimum + frame);
-    window.resize(placed.size() - frame);
-    // A window's position is that of its frame.
-    window.move(placed.topLeft());
+    const QRect placed = FitWithin(screen->availableGeometry(), wanted + around, minimum + around);
+    // The window's own rectangle, inside the frame: where the frame goes
+    // follows from it whether or not the frame is there yet.
+    window.setGeometry(placed.marginsRemoved(frame));
 }
 
 } // namespace korvel

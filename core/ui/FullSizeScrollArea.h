@@ -14,10 +14,11 @@ public:
     explicit FullSizeScrollArea(QWidget* content, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    // Fits the window that holds the area on its screen: as large as it
-    // wants to be where the screen has room, else as large as the room with
-    // space for the scroll bars; never larger than all of its content needs.
-    void fitWindowOnScreen();
+    // Fits the window that holds the area, with `frame` around it, on its
+    // screen: as large as it wants to be where the screen has room, else as
+    // large as the room with space for the scroll bars; never larger than
+    // all of its content needs.
+    void fitWindowOnScreen(const QMargins& frame);
 };
 
 } // namespace korvel

@@ -47,7 +47,8 @@ QList<GridColumn> parseFormat(const QString& format)
 } // namespace
 
 SubDisp_History::SubDisp_History(AlarmHistory& history, const Strings& strings, QWidget* parent)
-    : QDialog(parent), history_(history), strings_(strings)
+    : QDialog(parent), history_(history), strings_(strings),
+      placement_(*this, [this](const QMargins& frame) { FitOnScreen(*this, openingSize_, frame); })
 {
     setObjectName(QStringLiteral("SubDisp_History"));
     MSFlexGrid1 = new QTableWidget(HistoryGridRows, HistoryColumns.size(), this);
@@ -155,7 +156,7 @@ void SubDisp_History::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FitOnScreen(*this, openingSize_);
+        placement_.beforeShow();
 }
 
 void numhyst_Click(AlarmHistory& history, const Strings& strings, QWidget* parent)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/history/AlarmHistory.h"
+#include "core/ui/ScreenPlacement.h"
 
 #include <QDialog>
 
@@ -24,7 +25,8 @@ public:
     void Command1_Click(int index);
 
 protected:
-    // The window fits the available area of its screen, in its middle.
+    // The window fits the available area of its screen, frame included, in
+    // its middle.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -38,6 +40,7 @@ private:
     QPushButton* Command1_1;
     QPushButton* Command1_2;
     QSize openingSize_;
+    ScreenPlacement placement_;
 };
 
 // The menu entry "Alarm history": the window's grid filled from the ring, then

@@ -28,7 +28,8 @@ SubDisp_comm::SubDisp_comm(SerialSettings& settings, const Strings& strings, Vie
       Combo1(named<QComboBox>(this, "Combo1")), Lbl_msec(named<QLabel>(this, "Lbl_msec")),
       Chk_demo(named<QCheckBox>(this, "Chk_demo")),
       Command1(named<QPushButton>(this, "Command1")),
-      Command3(named<QPushButton>(this, "Command3"))
+      Command3(named<QPushButton>(this, "Command3")),
+      placement_(*this, [this](const QMargins& frame) { rows_->fitWindowOnScreen(frame); })
 {
     setObjectName(QStringLiteral("SubDisp_comm"));
     setModal(true);
@@ -128,7 +129,7 @@ void SubDisp_comm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        rows_->fitWindowOnScreen();
+        placement_.beforeShow();
 }
 
 void SubDisp_comm::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 
 #include "core/settings/SerialSettings.h"
 #include "core/Services.h"
+#include "core/ui/ScreenPlacement.h"
 
 #include <QDialog>
 #include <functional>
@@ -40,7 +41,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The dialog fits the available area of its screen.
+    // The dialog fits the available area of its screen, frame included.
     void showEvent(QShowEvent* event) override;
     // Escape does not close the dialog; there is no Cancel.
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +67,7 @@ private:
     QPushButton* Command1;
     QPushButton* Command3;
     FullSizeScrollArea* rows_ = nullptr;
+    ScreenPlacement placement_;
 };
 
 } // namespace korvel

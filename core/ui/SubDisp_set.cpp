@@ -31,7 +31,8 @@ SubDisp_set::SubDisp_set(UnitSetup& setup, const Strings& strings,
                          EndRoutine endAtOnce, QWidget* parent)
     : QDialog(parent), setup_(setup), strings_(strings), endAtOnce_(std::move(endAtOnce)),
       label1_(new QLabel(this)), cmbVkd_(new QComboBox(this)),
-      command1_(new QPushButton(QStringLiteral("OK"), this)), command3_(new QPushButton(this))
+      command1_(new QPushButton(QStringLiteral("OK"), this)), command3_(new QPushButton(this)),
+      placement_(*this, [this](const QMargins& frame) { rows_->fitWindowOnScreen(frame); })
 {
     setObjectName(QStringLiteral("SubDisp_set"));
     setModal(true);
@@ -197,7 +198,7 @@ void SubDisp_set::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        rows_->fitWindowOnScreen();
+        placement_.beforeShow();
 }
 
 void SubDisp_set::keyPressEvent(QKeyEvent* event)

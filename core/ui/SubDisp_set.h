@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/setup/UnitSetup.h"
+#include "core/ui/ScreenPlacement.h"
 
 #include <QDialog>
 #include <array>
@@ -34,7 +35,7 @@ public:
 protected:
     // Closing through the window frame acts as "Shut down".
     void closeEvent(QCloseEvent* event) override;
-    // The dialog fits the available area of its screen.
+    // The dialog fits the available area of its screen, frame included.
     void showEvent(QShowEvent* event) override;
     // Escape does not close the dialog; there is no Cancel.
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,6 +61,7 @@ private:
     std::array<QComboBox*, UnitCount> cmbNo_{};
     QPushButton* command1_;
     QPushButton* command3_;
+    ScreenPlacement placement_;
 };
 
 } // namespace korvel

@@ -29,8 +29,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -111,19 +113,30 @@ protected:
     std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
     QList<int> ends;
     const std::function<void(int)> end = [this](int code) { ends.append(code); };
+
+    // The unit set-up dialog with all 95 units shown, on the screen of the
+    // case; none when it does not load.
+    std::unique_ptr<SubDisp_set> showAllUnits()
+    {
+        settings.set(SettingsSection, "VKD_No", "94");
+        auto dialog = std::make_unique<SubDisp_set>(unitSetup, strings, end);
+        if (!dialog->load())
+            return nullptr;
+        putOnScreen(*dialog);
+        dialog->show();
+        settle();
+        return dialog;
+    }
+    UnitSetup unitSetup{*model, settings, strings, view, program.folder()};
 };
 
 // All 95 units shown: the rows scroll where the screen is too small for
 // them, and the last one can be brought into sight.
 TEST_P(FitOnScreenTest, TheUnitSetUpDialogKeepsItsButtonsOnTheScreen)
 {
-    settings.set(SettingsSection, "VKD_No", "94");
-    UnitSetup setup(*model, settings, strings, view, program.folder());
-    SubDisp_set dialog(setup, strings, end);
-    ASSERT_TRUE(dialog.load());
-    putOnScreen(dialog);
-    dialog.show();
-    settle();
+    const auto shown = showAllUnits();
+    ASSERT_NE(shown, nullptr);
+    SubDisp_set& dialog = *shown;
 
     expectOnScreen(dialog);
     expectReachable(dialog.findChild<QPushButton*>("Command1"));
@@ -143,6 +156,79 @@ TEST_P(FitOnScreenTest, TheUnitSetUpDialogKeepsItsButtonsOnTheScreen)
         const QRect inView(row->mapTo(rows->viewport(), QPoint(0, 0)), row->size());
         EXPECT_TRUE(rows->viewport()->rect().contains(inView)) << name << " at " << text(inView);
         expectReachable(row);
+    }
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+// How a box of the unit set-up dialog takes the focus, and from where the
+// rows stood scrolled before.
+struct FocusMove {
+    const char* how;
+    bool scrolledToEnd; // else to the start
+    const char* box;
+    std::function<void(SubDisp_set& dialog, QComboBox& box)> move;
+};
+
+QPoint viewportPoint(QScrollArea& rows, QWidget& w, QPoint at)
+{
+    return w.mapTo(rows.viewport(), at);
+}
+
+const FocusMove focusMoves[] = {
+    {"Tab from Shut down", true, "Cmb_Select_0",
+     [](SubDisp_set& dialog, QComboBox&) {
+         auto* shutDown = dialog.findChild<QPushButton*>("Command3");
+         shutDown->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(shutDown, Qt::Key_Tab);
+     }},
+    {"Shift+Tab from the unit count", false, "Cmb_No_94",
+     [](SubDisp_set& dialog, QComboBox&) {
+         auto* count = dialog.findChild<QComboBox*>("Cmb_VKD");
+         count->setFocus(Qt::OtherFocusReason);
+         QTest::keyClick(count, Qt::Key_Tab, Qt::ShiftModifier);
+     }},
+    {"a click on the part in view", false, "Cmb_No_94",
+     [](SubDisp_set& dialog, QComboBox& box) {
+         // The rows scrolled so that the box's left edge shows at the right.
+         auto* rows = dialog.findChild<QScrollArea*>();
+         QScrollBar* across = rows->horizontalScrollBar();
+         across->setValue(across->value() + viewportPoint(*rows, box, QPoint(0, 0)).x() -
+                          (rows->viewport()->width() - 10));
+         const QPoint inView(std::max(0, rows->viewport()->width() - 5 -
+                                                 viewportPoint(*rows, box, QPoint(0, 0)).x()),
+                             box.height() / 2);
+         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, inView);
+         box.hidePopup();
+     }},
+    // As an accessibility bridge or any other code gives the focus.
+    {"a call of setFocus", true, "Cmb_Select_0",
+     [](SubDisp_set&, QComboBox& box) { box.setFocus(Qt::OtherFocusReason); }},
+};
+
+// All 95 units shown: a box that takes the focus, by whatever means, shows
+// whole, wherever the rows stood scrolled.
+TEST_P(FitOnScreenTest, ABoxThatTakesTheFocusScrollsIntoView)
+{
+    const auto shown = showAllUnits();
+    ASSERT_NE(shown, nullptr);
+    SubDisp_set& dialog = *shown;
+    auto* rows = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(rows, nullptr);
+    for (const FocusMove& m : focusMoves) {
+        auto* box = dialog.findChild<QComboBox*>(m.box);
+        ASSERT_NE(box, nullptr) << m.box;
+        // A list that opened on a click took the window's activation with it.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (QScrollBar* bar : {rows->horizontalScrollBar(), rows->verticalScrollBar()})
+            bar->setValue(m.scrolledToEnd ? bar->maximum() : bar->minimum());
+        dialog.findChild<QComboBox*>("Cmb_VKD")->setFocus(Qt::OtherFocusReason);
+        m.move(dialog, *box);
+        settle();
+        EXPECT_EQ(dialog.focusWidget(), box) << m.how;
+        const QRect inView(viewportPoint(*rows, *box, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(rows->viewport()->rect().contains(inView))
+            << m.how << ": " << m.box << " at " << text(inView) << " in " << text(rows->viewport()->rect());
     }
     EXPECT_TRUE(ends.isEmpty());
 }

@@ -14,31 +14,9 @@ import shutil
 import subprocess
 import sys
 
+from virtual_x_server import start_server, stop
+
 SKIP = 77
-
-
-def start_server(size):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        display = numbers.readline().strip()
-    if not display:
-        server.kill()
-        server.wait(timeout=5)
-        raise RuntimeError("Xvfb named no display")
-    return server, display
-
-
-def stop_server(server):
-    server.terminate()
-    try:
-        server.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        server.kill()
-        server.wait(timeout=5)
 
 
 def main():
@@ -61,7 +39,7 @@ def main():
             run = subprocess.run([args.probe, *probe_args], env=env, capture_output=True, text=True,
                                  timeout=60)
         finally:
-            stop_server(server)
+            stop(server)
         if run.returncode == SKIP:
             print(run.stdout.strip())
             return SKIP
