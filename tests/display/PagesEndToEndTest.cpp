@@ -275,7 +275,7 @@ TEST_P(PvRefusedFromTheStartTest, NothingIsShownLoggedOrPlottedBeforeTheFirstVal
     Korvel_ChartCtl& chart = window->chart();
     chart.ChartUnitSel(0) = -1;
     // Channel 1 beside it is plotted all along; each pen in a colour of its own.
-    for (const auto [pen, colour] : {std::pair{1, 0x0000FF}, {Ch, 0xFF0000}}) {
+    for (const auto& [pen, colour] : {std::pair{1, 0x0000FF}, {Ch, 0xFF0000}}) {
         ASSERT_EQ(chart.penSel()[std::size_t(pen - 1)], 0);
         chart.cmdDev_Click(pen);
         chart.setColorPicker([colour = colour] { return std::optional<int32_t>(colour); });
