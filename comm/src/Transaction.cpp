@@ -144,7 +144,9 @@ Attempt receiveStandard(const AttemptContext& ctx, const Frame& frame, const Sen
     while (receive(ctx, reader, doubt && ctx.lastAttempt ? sent.closes : deadline)) {
         const std::string reply = reader.reply();
         reader.restart();
-        owed.expire(ctx.clock.now());
+        // A host held up past the deadline must not take a frame's window
+        // for closed when the reply came.
+        owed.expire(std::min(ctx.clock.now(), deadline));
         if (!namesUnit(reply, sent.unit)) {
             owed.came(reply);
             continue;

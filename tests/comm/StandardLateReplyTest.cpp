@@ -114,6 +114,30 @@ TEST_F(StandardLateReply, LateAckOfAnotherWriteOfTheItemIsNeverTaken)
     }
 }
 
+// A read times out; while the next read waits, the host is held up past its
+// deadline and past the first read's window, and the first read's NAK and
+// the second's own ACK come during the hold-up. They are judged as when they
+// came: the NAK may be the first read's, and the ACK answers the second.
+TEST_F(StandardLateReply, HeldUpHostJudgesTheRepliesAsWhenTheyCame)
+{
+    serve([](size_t index, const std::string& request) -> Answer {
+        if (index == 0)
+            return {nak('2'), 310};
+        return {ack(request), 100};
+    });
+    EXPECT_EQ(read("%", "0080", 1), "");
+    bool heldUp = false;
+    comm->setEventsCheck(false);
+    comm->setYieldCallback([&] {
+        if (!heldUp) {
+            heldUp = true;
+            line.sleepUntil(line.now() + kTimeOutMs + 50);
+        }
+    });
+    EXPECT_EQ(read("!", "0080", 1), stdReply(ACK, " ! 008000FA"));
+    EXPECT_TRUE(heldUp);
+}
+
 struct SilentChannelCase {
     const char* name;
     int16_t tries;
