@@ -86,9 +86,10 @@ public:
     // owed frame can have sent answers the request; so does one that only
     // an identical frame sent before can have sent. A reply that an owed
     // frame meaning something else may have sent (a NAK, or the ACK of a
-    // write of the same item with other data) is never taken: with attempts
-    // left the attempt ends at its time-out; the last one waits while its own
-    // reply could come and takes only a reply that follows, judged alike.
+    // write of the same item with other data) is in doubt: with attempts
+    // left the attempt ends at its time-out; the last one waits while its
+    // own reply could come, judges what follows alike, and takes a doubtful
+    // NAK that nothing follows, a doubtful ACK never.
     // A channel whose frame went its whole window with nothing from its unit
     // is presumed silent, and its frames send no NAK, until it answers.
     // An exchange lasts at most one time-out more than its attempts, the
