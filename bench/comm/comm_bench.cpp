@@ -1,7 +1,7 @@
 // Time per standard-protocol read against a device that answers at once,
 // side by side with libmodbus reading one register from a libmodbus RTU
 // server, both over pseudo-terminal pairs joined by the same relay; and the
-// CPU share of one exchange waiting on a silent device.
+// wall time and CPU share of exchanges waiting on a silent device.
 //
 // comm_bench [reads per figure = 2000]
 #include <korvel/KorvelComm10.h>
@@ -197,22 +197,29 @@ double threadCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-void silentWait()
+// One exchange with a device that never answers: its wall time against the
+// bound of one time-out more than its attempts, and its CPU share.
+void silentWait(int16_t protocol, const char* name, int16_t tries, int32_t timeOutMs)
 {
     Pty pty;
     auto comm = korvel::createSTDComm();
     comm->setComDevice(1, pty.path);
     comm->setEventsCheck(true);
-    comm->setTimeOut(1000);
+    comm->setTimeOut(timeOutMs);
+    comm->setSelectProtocol(protocol);
     if (!comm->PortOpen())
         throw std::runtime_error("PortOpen");
     const double cpu0 = threadCpuSeconds();
     const auto start = Clock::now();
-    const std::string reply = comm->RWcomm(" ", "!", " ", "0080", "", 1);
+    const std::string reply = protocol == 0 ? comm->RWcomm(" ", "!", " ", "0080", "", tries)
+                                            : comm->RWcomm("01", "", "03", "00800001", "", tries);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = threadCpuSeconds() - cpu0;
-    std::printf("silent device, TimeOut 1000 ms: reply %s, wall %.3f s, CPU %.6f s, CPU share %.4f %%\n",
-                reply.empty() ? "empty" : "present", wall, cpu, 100.0 * cpu / wall);
+    const double gaps = protocol == 3 ? 2.0 * tries * comm->getModRTUspeed() / 1000.0 : 0.0;
+    std::printf("silent device, %s, %d attempt(s), TimeOut %d ms: reply %s, wall %.3f s (bound %.3f s), "
+                "CPU %.6f s, CPU share %.4f %%\n",
+                name, tries, timeOutMs, reply.empty() ? "empty" : "present", wall,
+                (tries + 1) * timeOutMs / 1000.0 + gaps, cpu, 100.0 * cpu / wall);
 }
 
 // The number of reads per figure: a whole decimal number of at least 1.
@@ -249,7 +256,9 @@ int main(int argc, char** argv)
         std::printf("standard read (KorvelComm10 RWcomm + GetNData): %8.1f us/read\n", ours);
         std::printf("libmodbus RTU read of one register:            %8.1f us/read\n", theirs);
         std::printf("ratio standard / libmodbus:                    %8.2f\n", ours / theirs);
-        silentWait();
+        silentWait(0, "standard", 1, 1000);
+        silentWait(0, "standard", 3, 300);
+        silentWait(3, "Modbus RTU", 3, 300);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "comm_bench: %s\n", e.what());
         return 1;

@@ -2,6 +2,8 @@
 
 #include "CheckCode.h"
 
+#include <optional>
+
 namespace korvel {
 
 namespace {
@@ -39,6 +41,41 @@ uint8_t hexPair(const std::string& text, size_t k)
     return hexPairAt(text, 2 * k).value_or(0);
 }
 
+// The bytes of the hex pairs first..first+count-1 of a body; empty when one
+// of them has no value.
+std::string hexBytes(const std::string& body, size_t first, size_t count)
+{
+    std::string bytes;
+    for (size_t k = first; k < first + count; ++k) {
+        const std::optional<uint8_t> b = hexPairAt(body, 2 * k);
+        if (!b)
+            return {};
+        bytes += static_cast<char>(*b);
+    }
+    return bytes;
+}
+
+// A Modbus read reply's byte count: two per register asked.
+int readByteCount(const std::string& startAndCount)
+{
+    if (startAndCount.size() != 4)
+        return -1;
+    return 2 * (static_cast<uint8_t>(startAndCount[2]) * 256 + static_cast<uint8_t>(startAndCount[3]));
+}
+
+// A MEWTOCOL-COM read of the words "SSSSSEEEEE" carries four characters
+// for each; a write's reply carries none.
+int mewtocolDataLength(const std::string& c, const std::string& i)
+{
+    if (c == "WD")
+        return 0;
+    if (i.size() != 10 || i.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int start = std::stoi(i.substr(0, 5));
+    const int end = std::stoi(i.substr(5, 5));
+    return end < start ? -1 : 4 * (end - start + 1);
+}
+
 std::string modbusAsciiBody(const std::string& a, const std::string& c, const std::string& i,
                             const std::string& d)
 {
@@ -62,6 +99,7 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         f.text = "\x02" + body + calcSum(body) + "\x03";
         f.echoAddress = a;
         f.echoRest = s + c + i;
+        f.channel = s;
         break;
     }
     case Protocol::Mewtocol: {
@@ -69,6 +107,7 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         f.text = body + calcBcc(body) + "\r";
         f.echoAddress = a;
         f.echoRest = c;
+        f.dataLength = mewtocolDataLength(c, i);
         break;
     }
     case Protocol::ModbusAscii: {
@@ -77,6 +116,10 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         // The peer reads the address and function from the frame's first pairs.
         f.echoAddress.assign(1, static_cast<char>(hexPair(body, 0)));
         f.echoRest.assign(1, static_cast<char>(hexPair(body, 1)));
+        if (c == "03")
+            f.dataLength = readByteCount(hexBytes(body, 2, 4));
+        else
+            f.echoTail = hexBytes(body, 2, 4);
         break;
     }
     case Protocol::ModbusRtu: {
@@ -97,6 +140,11 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         f.text.assign(b.begin(), b.end());
         f.echoAddress.assign(1, static_cast<char>(b[0]));
         f.echoRest.assign(1, static_cast<char>(b[1]));
+        const std::string after(b.begin() + 2, b.begin() + 6);
+        if (c == "03")
+            f.dataLength = readByteCount(after);
+        else
+            f.echoTail = after;
         break;
     }
     }

@@ -23,6 +23,16 @@ struct Frame {
     // MEWTOCOL-COM: the command; Modbus: the address and function bytes).
     std::string echoAddress;
     std::string echoRest;
+    // Standard protocol: the sub-address, the channel the frame goes to.
+    std::string channel;
+    // Modbus writes: the four bytes after the function that the reply
+    // repeats (register and value, or start and count); empty when the
+    // request does not hold them.
+    std::string echoTail;
+    // The length of the data a normal reply carries: the byte count of a
+    // Modbus read, the data characters of a MEWTOCOL-COM read (none for a
+    // write); -1 when the request does not tell.
+    int dataLength = -1;
 };
 
 // Picks the protocol from the selection and the command type (exact case)

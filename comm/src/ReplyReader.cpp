@@ -10,8 +10,23 @@ namespace {
 constexpr char ACK = 6;
 constexpr char NAK = 21;
 constexpr char ETX = 3;
+// Modbus RTU: the longest frame, and how much of what was received is kept
+// to look for a reply in.
+constexpr size_t kRtuLongest = 5 + 255;
+constexpr size_t kRtuKept = 2 * kRtuLongest;
+
+int byteOf(const std::string& s, size_t at)
+{
+    return static_cast<uint8_t>(s[at]);
+}
 
 } // namespace
+
+bool standardCheckMatches(const std::string& reply)
+{
+    const size_t l = reply.size();
+    return l >= 4 && calcSum(reply.substr(1, l - 4)) == reply.substr(l - 3, 2);
+}
 
 ReplyReader::ReplyReader(const Frame& request, RecvBytes& recvBytes) : request_(request), recv_(recvBytes) {}
 
@@ -30,6 +45,15 @@ bool ReplyReader::feed(char ch)
     return false;
 }
 
+void ReplyReader::restart()
+{
+    reply_.clear();
+    started_ = false;
+    rtu_.clear();
+    rtuFirst_ = 0;
+    rtuCount_ = 0;
+}
+
 bool ReplyReader::feedStandard(char ch)
 {
     if (ch == ACK || ch == NAK) {
@@ -38,7 +62,7 @@ bool ReplyReader::feedStandard(char ch)
         return false;
     }
     reply_ += ch;
-    return ch == ETX && started_ && endsForRequest();
+    return ch == ETX && started_;
 }
 
 bool ReplyReader::feedMewtocol(char ch)
@@ -64,31 +88,57 @@ bool ReplyReader::feedModbusAscii(char ch)
     return started_ && ch == '\n' && afterCr && endsForRequest();
 }
 
-size_t ReplyReader::rtuExpectedLength() const
+bool ReplyReader::endsForRequest()
 {
-    if (rtuCount_ < 2)
+    if (answersRequest())
+        return true;
+    restart();
+    return false;
+}
+
+size_t ReplyReader::rtuLengthAt(size_t at) const
+{
+    const size_t have = rtu_.size() - at;
+    if (have < 2)
         return 0;
-    switch (recv_[1]) {
+    switch (byteOf(rtu_, at + 1)) {
     case 3:
         // 5 bytes besides the data, whose length is the third byte.
-        if (rtuCount_ < 3)
-            return 0;
-        return std::min<size_t>(5 + recv_[2], recv_.size());
+        return have < 3 ? 0 : 5 + static_cast<size_t>(byteOf(rtu_, at + 2));
     case 6:
         return 8;
     }
     return 5;
 }
 
-bool ReplyReader::feedModbusRtu(char ch)
+// The request's address and function, or its exception (the function's top bit set).
+bool ReplyReader::rtuNamesRequest(size_t at) const
 {
-    recv_[rtuCount_++] = static_cast<uint8_t>(ch);
-    started_ = true;
-    const size_t length = rtuExpectedLength();
-    if (length == 0 || rtuCount_ < length)
-        return false;
-    if (!endsForRequest())
-        return false;
+    const int asked = byteOf(request_.echoRest, 0);
+    const int function = byteOf(rtu_, at + 1);
+    return byteOf(rtu_, at) == byteOf(request_.echoAddress, 0) && (function == asked || function == (asked | 0x80));
+}
+
+bool ReplyReader::rtuAnswers(size_t at) const
+{
+    if (byteOf(rtu_, at + 1) & 0x80)
+        return true;
+    if (request_.dataLength >= 0)
+        return byteOf(rtu_, at + 2) == request_.dataLength;
+    return request_.echoTail.empty() || rtu_.compare(at + 2, request_.echoTail.size(), request_.echoTail) == 0;
+}
+
+bool ReplyReader::rtuCrcMatches(size_t at, size_t length) const
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rtu_.data() + at);
+    const uint16_t crc = crc16(bytes, length - 2);
+    return bytes[length - 2] == (crc & 0xFF) && bytes[length - 1] == (crc >> 8);
+}
+
+bool ReplyReader::takeRtuFrame(size_t at, size_t length)
+{
+    std::copy_n(rtu_.begin() + static_cast<std::ptrdiff_t>(at), length, recv_.begin());
+    rtuCount_ = length;
     // Rebuilt to look like a Modbus ASCII reply, so that the data words come
     // out the same way; the check code is replaced by two 0xFF characters.
     reply_ = ":";
@@ -98,62 +148,100 @@ bool ReplyReader::feedModbusRtu(char ch)
     return true;
 }
 
-bool ReplyReader::endsForRequest()
+// The frame that the first byte starts ends at its length; but noise before
+// a reply would hide it, so a frame of the request's address and function
+// with a good CRC that ends here is looked for wherever it starts.
+bool ReplyReader::feedModbusRtu(char ch)
 {
-    if (!echoesAnother())
-        return true;
-    if (request_.protocol == Protocol::Standard && reply_.compare(1, request_.echoAddress.size(), request_.echoAddress) == 0)
-        ++passedFromUnit_;
-    reply_.clear();
-    started_ = false;
-    rtuCount_ = 0;
-    return false;
-}
-
-bool ReplyReader::modbusEchoesAnother(std::optional<uint8_t> address, std::optional<uint8_t> function) const
-{
-    if (!address || !function)
+    rtu_ += ch;
+    started_ = true;
+    if (rtu_.size() > kRtuKept) {
+        const size_t dropped = rtu_.size() - kRtuLongest;
+        rtu_.erase(0, dropped);
+        rtuFirst_ = rtuFirst_ > dropped ? rtuFirst_ - dropped : 0;
+    }
+    const size_t n = rtu_.size();
+    for (size_t at = 0; at + 5 <= n; ++at) {
+        if (!rtuNamesRequest(at) || rtuLengthAt(at) != n - at || !rtuCrcMatches(at, n - at))
+            continue;
+        if (rtuAnswers(at))
+            return takeRtuFrame(at, n - at);
+        // Another request's reply: nothing before its end can be this one's.
+        rtu_.clear();
+        rtuFirst_ = 0;
         return false;
-    const auto byte = [](const std::string& s) { return static_cast<int>(static_cast<uint8_t>(s[0])); };
-    // An exception reply sets the function's top bit.
-    const int asked = byte(request_.echoRest);
-    return *address != byte(request_.echoAddress) || (*function != asked && *function != (asked | 0x80));
-}
-
-// A reply too short to hold the echo cannot be told apart: it goes on to the
-// check-code test like any other.
-bool ReplyReader::echoesAnother() const
-{
-    const std::string& address = request_.echoAddress;
-    const std::string& rest = request_.echoRest;
-    const size_t l = reply_.size();
-    switch (request_.protocol) {
-    case Protocol::Standard: {
-        // A NAK holds the address and an error code; an ACK echoes the rest
-        // too. Both end in a sum and ETX.
-        const size_t echoed = reply_[0] == NAK ? address.size() : address.size() + rest.size();
-        return l >= 1 + echoed + 3 && reply_.compare(1, echoed, address + rest, 0, echoed) != 0;
     }
-    case Protocol::Mewtocol: {
-        // "%", the address, then "$" and the command, or "!" and an error code.
-        const size_t mark = 1 + address.size();
-        if (l < mark + 1 + 3)
-            return false;
-        if (reply_.compare(1, address.size(), address) != 0)
-            return true;
-        return reply_[mark] != '!' && (reply_[mark] != '$' || reply_.compare(mark + 1, rest.size(), rest) != 0);
-    }
-    case Protocol::ModbusAscii:
-        return modbusEchoesAnother(hexPairAt(reply_, 1), hexPairAt(reply_, 3));
-    case Protocol::ModbusRtu:
-        return rtuCount_ >= 2 && modbusEchoesAnother(recv_[0], recv_[1]);
-    }
+    const size_t length = rtuLengthAt(rtuFirst_);
+    if (length == 0 || n - rtuFirst_ < length)
+        return false;
+    // It names this request, so its CRC is wrong: a check failure. Any other
+    // is passed over, its bytes kept for a reply that they may hide.
+    if (rtuNamesRequest(rtuFirst_))
+        return takeRtuFrame(rtuFirst_, length);
+    rtuFirst_ += length;
     return false;
 }
 
-bool ReplyReader::isNak() const
+bool ReplyReader::modbusAsciiAnswers() const
 {
-    return request_.protocol == Protocol::Standard && !reply_.empty() && reply_[0] == NAK;
+    // ":", the address, the function, ..., the LRC, CR LF.
+    const size_t bodyEnd = reply_.size() >= 4 ? reply_.size() - 4 : 0;
+    const auto pair = [&](size_t at) { return at + 2 <= bodyEnd ? hexPairAt(reply_, at) : std::nullopt; };
+    const std::optional<uint8_t> address = pair(1);
+    const std::optional<uint8_t> function = pair(3);
+    // A reply too short to hold the echo cannot be told apart: it goes on to
+    // the check-code test like any other.
+    if (!address || !function)
+        return true;
+    const int asked = byteOf(request_.echoRest, 0);
+    if (*address != byteOf(request_.echoAddress, 0) || (*function != asked && *function != (asked | 0x80)))
+        return false;
+    if (*function & 0x80)
+        return true;
+    if (request_.dataLength >= 0) {
+        const std::optional<uint8_t> count = pair(5);
+        return !count || *count == request_.dataLength;
+    }
+    for (size_t k = 0; k < request_.echoTail.size(); ++k) {
+        const std::optional<uint8_t> b = pair(5 + 2 * k);
+        if (!b)
+            return true;
+        if (*b != byteOf(request_.echoTail, k))
+            return false;
+    }
+    return true;
+}
+
+bool ReplyReader::mewtocolAnswers() const
+{
+    // "%", the address, then "$", the command and its data, or "!" and an
+    // error code; then the BCC and CR.
+    const std::string& address = request_.echoAddress;
+    const std::string& command = request_.echoRest;
+    const size_t l = reply_.size();
+    const size_t mark = 1 + address.size();
+    if (l < mark + 1 + 3)
+        return true;
+    if (reply_.compare(1, address.size(), address) != 0)
+        return false;
+    if (reply_[mark] == '!')
+        return true;
+    if (reply_[mark] != '$' || reply_.compare(mark + 1, command.size(), command) != 0)
+        return false;
+    const size_t dataStart = mark + 1 + command.size();
+    return request_.dataLength < 0 || l == dataStart + static_cast<size_t>(request_.dataLength) + 3;
+}
+
+bool ReplyReader::answersRequest() const
+{
+    switch (request_.protocol) {
+    case Protocol::Mewtocol:
+        return mewtocolAnswers();
+    case Protocol::ModbusAscii:
+        return modbusAsciiAnswers();
+    default:
+        return true;
+    }
 }
 
 bool ReplyReader::checkMatches() const
@@ -161,7 +249,7 @@ bool ReplyReader::checkMatches() const
     const size_t l = reply_.size();
     switch (request_.protocol) {
     case Protocol::Standard:
-        return l >= 4 && calcSum(reply_.substr(1, l - 4)) == reply_.substr(l - 3, 2);
+        return standardCheckMatches(reply_);
     case Protocol::Mewtocol:
         return l >= 3 && calcBcc(reply_.substr(0, l - 3)) == reply_.substr(l - 3, 2);
     case Protocol::ModbusAscii:

@@ -7,6 +7,7 @@
 #include "SettingsCheck.h"
 #include "Transaction.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvel {
@@ -81,8 +82,10 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
     int k = Inttry;
     if (k <= 0)
         return {};
-    std::string result;
-    int timedOut = 0;
+    // MEWTOCOL-COM and Modbus: the frames sent and the replies to them that came.
+    int sent = 0;
+    int came = 0;
+    Millis closes = 0;
     for (;;) {
         const Frame frame = makeFrame(m_Protocol, StrAddr, StrSubAddr, StrCmdType, StrItem, StrData);
         Mewtcolflg = frame.protocol == Protocol::Mewtocol;
@@ -94,26 +97,28 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
         if (!frame.sendable)
             return {};
 
-        const AttemptContext ctx{port_,          clock_,      m_TimeOut,  m_EventsCheck, yield_,
-                                 ModRTUspeed,    m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed};
-        result = runAttempt(ctx, frame);
-        timedOut += result.empty();
-        const bool replied = !result.empty() && result != kCheckErrorMarker;
+        const AttemptContext ctx{port_,       clock_,         m_TimeOut,   m_EventsCheck, yield_, ModRTUspeed,
+                                 m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed,       k == 1};
+        const Attempt attempt = runAttempt(ctx, frame);
+        sent += attempt.sent;
+        came += attempt.came;
+        closes = std::max(closes, attempt.closes);
+        const bool replied = !attempt.reply.empty() && attempt.reply != kCheckErrorMarker;
         if (replied || --k < 1) {
-            // Each attempt that timed out may still be answered, even when a
-            // later one got its reply (a late reply answers the retry too).
-            // Standard replies say whom they answer; the others' are waited
-            // for once, here, and dropped.
-            if (timedOut > 0 && frame.protocol != Protocol::Standard)
-                dropLateReplies(ctx, frame, timedOut);
-            return result;
+            // Every frame sent owes its reply, even when an earlier one's late
+            // reply answered it, and so does one that ended on a check error
+            // (noise that looked like a reply). Standard replies say whom
+            // they answer; the others' are waited for here, and dropped.
+            if (frame.protocol != Protocol::Standard && sent > came)
+                dropLateReplies(ctx, frame, sent - came, closes);
+            return attempt.reply;
         }
     }
 }
 
 void STDComm::RecvBufClear()
 {
-    port_.discardInput();
+    discardWaiting(port_, m_Owed);
 }
 
 void STDComm::SendBufClear()

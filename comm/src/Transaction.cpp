@@ -14,6 +14,7 @@ constexpr Millis kYieldIntervalMs = 10;
 constexpr Millis kDrainQuietMs = 200;
 constexpr Millis kDrainLimitMs = 2000;
 const char* const kDrainedItem = "0010000100";
+constexpr char kNak = 21;
 
 void yieldIfWanted(const AttemptContext& ctx)
 {
@@ -45,28 +46,7 @@ void waitForInput(const AttemptContext& ctx, Millis deadline)
         idleUntil(ctx, deadline);
 }
 
-// After that item's reply the device keeps talking: read and discard until
-// the line is quiet for a while, and never longer than the limit in all.
-void drain(const AttemptContext& ctx)
-{
-    const Millis limit = ctx.clock.now() + kDrainLimitMs;
-    Millis deadline = ctx.clock.now() + kDrainQuietMs;
-    for (;;) {
-        yieldIfWanted(ctx);
-        const Millis now = ctx.clock.now();
-        if (now >= deadline || now >= limit)
-            return;
-        ctx.port.setInputLen(1);
-        char ch;
-        if (ctx.port.hasInput() && ctx.port.readChar(ch))
-            deadline = ctx.clock.now() + kDrainQuietMs;
-        else
-            waitForInput(ctx, std::min(deadline, limit));
-    }
-}
-
-// Feeds the reader up to `count` received bytes; true when they end a reply
-// to the request.
+// Feeds the reader up to `count` received bytes; true when they end a reply.
 bool feedReceived(SerialPort& port, ReplyReader& reader, size_t count)
 {
     char ch;
@@ -77,7 +57,7 @@ bool feedReceived(SerialPort& port, ReplyReader& reader, size_t count)
     return false;
 }
 
-// Reads until a reply to the request is complete or the deadline passes.
+// Reads until a reply is complete or the deadline passes.
 bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
 {
     SerialPort& port = ctx.port;
@@ -98,70 +78,147 @@ bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
     }
 }
 
-// The result of a complete reply, after what the protocol does past its end.
-std::string finish(const AttemptContext& ctx, const Frame& frame, const ReplyReader& reader)
+// After that item's reply the device keeps talking: read and discard until
+// the line is quiet for a while, and never longer than the limit in all.
+// Gives the good replies to the request among what was read.
+int drain(const AttemptContext& ctx, const Frame& frame)
 {
-    if (frame.protocol == Protocol::Mewtocol && ctx.lastItem == kDrainedItem)
-        drain(ctx);
-    std::string result = reader.checkMatches() ? reader.reply() : kCheckErrorMarker;
-    if (frame.protocol == Protocol::ModbusRtu)
-        ctx.clock.sleep(ctx.rtuSpeedMs);
-    return result;
+    RecvBytes scratch{};
+    ReplyReader reader(frame, scratch);
+    int came = 0;
+    const Millis limit = ctx.clock.now() + kDrainLimitMs;
+    Millis deadline = ctx.clock.now() + kDrainQuietMs;
+    for (;;) {
+        yieldIfWanted(ctx);
+        const Millis now = ctx.clock.now();
+        if (now >= deadline || now >= limit)
+            return came;
+        ctx.port.setInputLen(1);
+        char ch;
+        if (ctx.port.hasInput() && ctx.port.readChar(ch)) {
+            deadline = ctx.clock.now() + kDrainQuietMs;
+            if (reader.feed(ch)) {
+                came += reader.checkMatches();
+                reader.restart();
+            }
+        } else {
+            waitForInput(ctx, std::min(deadline, limit));
+        }
+    }
 }
 
-// Standard protocol. While the unit owes replies to requests that timed out,
-// a NAK from it may be one of them: as many NAKs as it owes are passed over,
-// and so is any reply that echoes another of its requests (both count as
-// owed replies that came). The unit answers in order, so the reply that
-// follows is this request's. When the deadline comes after a NAK passed
-// over, that NAK answers this request if the unit owed no more than came, or
-// did the same at its last attempt; otherwise the attempt times out.
-std::string receiveStandard(const AttemptContext& ctx, const Frame& frame, Millis deadline)
+// The result of a complete reply, after what the protocol does past its end.
+Attempt finish(const AttemptContext& ctx, const Frame& frame, const ReplyReader& reader, Millis closes)
 {
-    const std::string& unit = frame.echoAddress;
-    const int owed = ctx.owed.count(unit);
-    int came = 0;
-    std::optional<ReplyReader> reader;
-    std::optional<ReplyReader> passedNak;
-    for (;;) {
-        reader.emplace(frame, ctx.recvBytes);
-        const bool complete = receive(ctx, *reader, deadline);
-        came += reader->passedFromUnit();
-        if (!complete)
-            break;
-        if (reader->isNak() && came < owed) {
-            ++came;
-            passedNak.emplace(*reader);
+    Attempt a{reader.checkMatches() ? reader.reply() : kCheckErrorMarker, true, 0, closes};
+    a.came = a.reply != kCheckErrorMarker;
+    if (frame.protocol == Protocol::Mewtocol && ctx.lastItem == kDrainedItem)
+        a.came += drain(ctx, frame);
+    if (frame.protocol == Protocol::ModbusRtu)
+        ctx.clock.sleep(ctx.rtuSpeedMs);
+    return a;
+}
+
+Attempt standardResult(const std::string& reply, Millis closes)
+{
+    return {standardCheckMatches(reply) ? reply : kCheckErrorMarker, true, 0, closes};
+}
+
+// Standard protocol. The reply that no owed frame can have sent is this
+// frame's; so is one that only an earlier attempt at the same frame can have
+// sent. One that an owed frame meaning something else may have sent is in
+// doubt: with attempts left the attempt ends at its time-out, and the next
+// one tells (what answers an earlier attempt at the same frame answers it).
+// The last attempt waits while this frame's own reply could still come: a
+// unit answers in order, so a reply after the doubtful one is judged the
+// same way, and a doubtful NAK that nothing follows is taken. A doubtful
+// ACK never is: it would report as done a write that the unit may have
+// refused.
+Attempt receiveStandard(const AttemptContext& ctx, const Frame& frame, const SentFrame& sent, Millis deadline)
+{
+    OwedReplies& owed = ctx.owed;
+    ReplyReader reader(frame, ctx.recvBytes);
+    bool doubt = false;
+    std::optional<std::string> lastDoubtful;
+    bool heard = false;
+    while (receive(ctx, reader, doubt && ctx.lastAttempt ? sent.closes : deadline)) {
+        const std::string reply = reader.reply();
+        reader.restart();
+        // A host held up past the deadline must not take a frame's window
+        // for closed when the reply came.
+        owed.expire(std::min(ctx.clock.now(), deadline));
+        if (!namesUnit(reply, sent.unit)) {
+            owed.came(reply);
             continue;
         }
-        ctx.owed.settle(unit);
-        return finish(ctx, frame, *reader);
+        heard = true;
+        switch (owed.judge(reply, sent)) {
+        case OwedReplies::Verdict::Own:
+            owed.answered(sent, reply);
+            return standardResult(reply, sent.closes);
+        case OwedReplies::Verdict::SameRequest:
+            // It may be the earlier attempt's: this one's may still come.
+            owed.came(reply);
+            owed.owe(sent, true);
+            return standardResult(reply, sent.closes);
+        case OwedReplies::Verdict::Unsure:
+            doubt = true;
+            lastDoubtful = reply;
+            owed.came(reply);
+            break;
+        case OwedReplies::Verdict::Other:
+            // It answers an earlier frame, and so did what came before it.
+            lastDoubtful.reset();
+            owed.came(reply);
+            break;
+        }
     }
-    // A unit working off late replies sends them one after another: one that
-    // twice in a row sends a NAK and then nothing of its own owes no more.
-    if (passedNak && (came >= owed || ctx.owed.nakThenSilence(unit))) {
-        ctx.owed.settle(unit);
-        return finish(ctx, frame, *passedNak);
+    if (!doubt || !ctx.lastAttempt) {
+        owed.owe(sent, heard);
+    } else if (lastDoubtful && (*lastDoubtful)[0] == kNak) {
+        owed.answered(sent, *lastDoubtful);
+        return standardResult(*lastDoubtful, sent.closes);
     }
-    ctx.owed.timedOut(unit, came, passedNak.has_value());
-    return {};
+    // Otherwise its window has closed: its reply is not owed any more.
+    return {{}, true, 0, sent.closes};
 }
 
 } // namespace
 
-std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
+void discardWaiting(SerialPort& port, OwedReplies& owed)
+{
+    if (!owed.empty()) {
+        const Frame standard;
+        RecvBytes scratch{};
+        ReplyReader reader(standard, scratch);
+        char ch;
+        for (int n = port.inputCount(); n > 0 && port.readChar(ch); --n) {
+            if (reader.feed(ch)) {
+                owed.came(reader.reply());
+                reader.restart();
+            }
+        }
+    }
+    port.discardInput();
+}
+
+Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
 {
     SerialPort& port = ctx.port;
     if (!port.isOpen())
         raiseError(ErrNotOpen);
     const bool rtu = frame.protocol == Protocol::ModbusRtu;
+    const bool standard = frame.protocol == Protocol::Standard;
 
     port.setInputLen(1);
     if (rtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
     // Whatever is still waiting answers an earlier request (a reply that came
     // after its time-out, the rest of a reply): it must not answer this one.
-    port.discardInput();
+    if (standard)
+        discardWaiting(port, ctx.owed);
+    else
+        port.discardInput();
     ctx.outputBuffer = frame.text;
     const Millis writeDeadline = ctx.clock.now() + ctx.timeoutMs;
     if (!port.output(frame.text, writeDeadline)) {
@@ -169,25 +226,32 @@ std::string runAttempt(const AttemptContext& ctx, const Frame& frame)
         idleUntil(ctx, writeDeadline);
         return {};
     }
+    const Millis written = ctx.clock.now();
     if (rtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
     // The time-out runs from here: a host held up before the frame went out
     // (or the silent intervals around it) must not eat into the device's time.
     const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
+    const Millis closes = deadline + ctx.timeoutMs;
 
-    if (frame.protocol == Protocol::Standard)
-        return receiveStandard(ctx, frame, deadline);
+    if (standard) {
+        ctx.owed.expire(written);
+        const SentFrame sent{frame.echoAddress, frame.channel, frame.echoRest, frame.text, written, closes};
+        return receiveStandard(ctx, frame, sent, deadline);
+    }
     ReplyReader reader(frame, ctx.recvBytes);
-    return receive(ctx, reader, deadline) ? finish(ctx, frame, reader) : std::string();
+    if (receive(ctx, reader, deadline))
+        return finish(ctx, frame, reader, closes);
+    return {{}, true, 0, closes};
 }
 
-void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int timedOut)
+void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int owed, Millis until)
 {
-    const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
-    for (int dropped = 0; dropped < timedOut; ++dropped) {
-        ReplyReader reader(frame, ctx.recvBytes);
-        if (!receive(ctx, reader, deadline))
-            return;
+    RecvBytes scratch{};
+    ReplyReader reader(frame, scratch);
+    while (owed > 0 && receive(ctx, reader, until)) {
+        owed -= reader.checkMatches();
+        reader.restart();
     }
 }
 

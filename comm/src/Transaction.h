@@ -27,15 +27,32 @@ struct AttemptContext {
     RecvBytes& recvBytes;
     const std::string& lastItem; // MEWTOCOL-COM: drains after one item
     OwedReplies& owed;           // standard protocol; kept up to date by the attempt
+    bool lastAttempt;            // of the exchange
 };
 
-// The reply frame, the check-error marker, or an empty text on time-out.
-// Raises the not-open error on a closed port.
-std::string runAttempt(const AttemptContext& ctx, const Frame& frame);
+struct Attempt {
+    // The reply frame, the check-error marker, or an empty text on time-out.
+    std::string reply;
+    // Whether the frame went out.
+    bool sent = false;
+    // MEWTOCOL-COM and Modbus: the good replies to the request that came,
+    // those read away after the reply included.
+    int came = 0;
+    // When a reply to the frame is no longer waited for: one time-out after
+    // the attempt's own.
+    Millis closes = 0;
+};
 
-// MEWTOCOL-COM and Modbus, whose replies name no item: after an exchange in
-// which `timedOut` attempts timed out, waits one more time-out for their late
-// replies and drops them, so that none answers the next request.
-void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int timedOut);
+// Raises the not-open error on a closed port.
+Attempt runAttempt(const AttemptContext& ctx, const Frame& frame);
+
+// MEWTOCOL-COM and Modbus, whose replies cannot say which attempt they
+// answer: after an exchange whose attempts still owe `owed` replies, reads
+// and drops them until they have come or `until`, the last window's close.
+void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int owed, Millis until);
+
+// Discards the input not yet read. Standard replies in it count first for
+// what their units owe.
+void discardWaiting(SerialPort& port, OwedReplies& owed);
 
 } // namespace korvel

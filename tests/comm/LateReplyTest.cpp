@@ -121,27 +121,75 @@ TEST_P(LateReplyOnFakeLine, RetrysOwnReplyAnswersNoLaterRequest)
     EXPECT_EQ(readRegister(0x82, 1), hex4(valueAt(0x82)));
 }
 
+// A device that answers every request between one and two time-outs after
+// it, with 3 attempts: the first attempt times out, the retry takes its late
+// reply, and the retry's own reply, owed as much, is waited for and dropped.
+// Every read gets its own value, never the one read before it.
+TEST_P(LateReplyOnFakeLine, DeviceSlowerThanTheTimeOutGivesEachReadItsOwnValue)
+{
+    const Peer peer = GetParam();
+    line.holdUpAtDiscard(2); // a real host takes a moment between attempts
+    for (const int timeOut : {100, 300}) {
+        for (int tenths = 11; tenths <= 19; ++tenths) {
+            const int delay = timeOut * tenths / 10;
+            SCOPED_TRACE("time-out " + std::to_string(timeOut) + " ms, replies " + std::to_string(delay) +
+                         " ms after their request");
+            comm->setTimeOut(timeOut);
+            line.sleepUntil(line.now() + 4 * timeOut); // what the case before left comes and goes
+            line.answer([peer, delay](size_t, const std::string& request) {
+                return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), delay}};
+            });
+            for (unsigned r = 0x80; r < 0x86; ++r)
+                EXPECT_EQ(readRegister(r, 3), hex4(valueAt(r))) << "register " << hex4(r);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Protocols, LateReplyOnFakeLine, testing::ValuesIn(peers()),
                          [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
 
+// MEWTOCOL-COM reads the line empty after the reply to a read of register
+// 100 alone ("0010000100"). A device answers every request 112 ms after it
+// (time-out 100 ms, 2 attempts): the retry takes the first attempt's reply,
+// and its own reply comes while the line is read empty. It is not waited
+// for again: the exchange ends when the line has been quiet for 200 ms.
+using MewtocolDrain = CommOnFakeLine;
+
+TEST_F(MewtocolDrain, TakesTheRetrysOwnReplyWithIt)
+{
+    const Peer peer = peers()[1];
+    comm->setSelectProtocol(peer.protocol);
+    comm->setTimeOut(100);
+    line.answer([peer](size_t, const std::string& request) {
+        return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), 112}};
+    });
+    const korvel::Millis start = line.now();
+    const std::string reply = comm->RWcomm(peer.addr, peer.sub, peer.cmd, peer.item(100), "", 2);
+    EXPECT_EQ(comm->GetNData(reply, 1), hex4(valueAt(100)));
+    ASSERT_EQ(line.frames().size(), 2u);
+    EXPECT_EQ(line.now() - start, line.writeTimes()[1] - start + 112 + 200);
+}
+
 // Standard protocol on a fake line (time-out 300 ms, one attempt): a NAK names
-// only its unit, so after time-outs at a unit as many NAKs as it still owes
-// are passed over.
+// only its unit, so after time-outs at a unit a NAK that may be the late
+// reply of an earlier request is not taken while a later reply can follow.
 class LateNak : public CommOnFakeLine {
 protected:
-    // Replies to the k-th request: NAKs late by the given delays for the
-    // first requests, then the request's own ACK at once (behind them).
+    // Replies to the k-th request: NAKs with the codes 2, 3, .. late by the
+    // given delays for the first requests, then the request's own ACK at
+    // once (behind them).
     void serve(std::vector<int> nakDelays)
     {
         line.answer([nakDelays](size_t index, const std::string& request) {
             if (index < nakDelays.size())
-                return std::vector<Chunk>{{stdReply(NAK, " 2"), nakDelays[index]}};
+                return std::vector<Chunk>{{nak(index), nakDelays[index]}};
             return std::vector<Chunk>{{stdReply(ACK, request.substr(1, 7) + "00FA")}};
         });
     }
 
     std::string readItem(unsigned item) { return comm->RWcomm(" ", "!", " ", hex4(item), "", 1); }
     static std::string ownReply(unsigned item) { return stdReply(ACK, " ! " + hex4(item) + "00FA"); }
+    static std::string nak(size_t index) { return stdReply(NAK, " " + std::string(1, char('2' + index))); }
 };
 
 // The NAK of a request that timed out comes 400 ms late, within the next
@@ -153,15 +201,15 @@ TEST_F(LateNak, YieldsToTheReplyThatFollowsIt)
     EXPECT_EQ(readItem(0x81), ownReply(0x81));
 }
 
-// Two requests in a row time out, their NAKs come 640 and 850 ms late: the
-// first during a read that then times out (its reply is held behind the
-// second NAK), the second during the read after it. Neither is taken.
-TEST_F(LateNak, TwoInARowArePassedOver)
+// Two requests in a row time out, their NAKs come 480 and 570 ms late: the
+// first during the second read, whose own NAK comes while its reply could
+// still come. Each NAK answers its own request only.
+TEST_F(LateNak, TwoInARowAnswerTheirOwnRequestsOnly)
 {
-    serve({640, 850});
+    serve({480, 570});
     EXPECT_EQ(readItem(0x80), "");
-    EXPECT_EQ(readItem(0x81), "");
-    EXPECT_EQ(readItem(0x82), "");
+    EXPECT_EQ(readItem(0x81), nak(1));
+    EXPECT_EQ(readItem(0x82), ownReply(0x82));
     EXPECT_EQ(readItem(0x83), ownReply(0x83));
     EXPECT_EQ(readItem(0x84), ownReply(0x84));
 }
@@ -186,10 +234,9 @@ TEST_F(LateNak, OnlyAsManyAsTheUnitOwesArePassedOver)
     EXPECT_LT(line.now() - start, 300);
 }
 
-// A unit silent for many requests, then back and NAKing each: a unit working
-// off late replies would send them one after another, so after two reads
-// that each got one NAK and then nothing, the NAK is taken; and at once after.
-TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAgainSoon)
+// A unit silent for many requests, then back and NAKing each: the frames
+// it let pass without a word had no reply, so its first NAK is heard at once.
+TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAtOnce)
 {
     constexpr size_t kSilent = 10;
     line.answer([](size_t index, const std::string&) {
@@ -197,11 +244,11 @@ TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAgainSoon)
     });
     for (unsigned item = 0; item < kSilent; ++item)
         EXPECT_EQ(readItem(item), "");
-    EXPECT_EQ(readItem(0x80), "");
-    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
-    const korvel::Millis start = line.now();
-    EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
-    EXPECT_LT(line.now() - start, 300);
+    for (unsigned item = 0x80; item < 0x82; ++item) {
+        const korvel::Millis start = line.now();
+        EXPECT_EQ(readItem(item), stdReply(NAK, " 2"));
+        EXPECT_LT(line.now() - start, 300);
+    }
 }
 
 // After a time-out, a NAK and then silence: the unit owed no more than came,

@@ -48,7 +48,7 @@ TEST_F(Mewtocol, ReadReplyAndItsSwappedWords)
 
 TEST_F(Mewtocol, WrongBccIsACheckFailure)
 {
-    answer([](size_t, const std::string&) { return std::vector<Chunk>{{"%01$RD1234FF\r"}}; }, '\r');
+    answer([](size_t, const std::string&) { return std::vector<Chunk>{{"%01$RD12345678FF\r"}}; }, '\r');
     EXPECT_EQ(readItem("0000000001"), "\x1b");
 }
 
@@ -75,7 +75,7 @@ TEST_F(Mewtocol, ChatterAfterAnotherItemStaysWaiting)
             chunks.push_back(c);
         return chunks;
     }, '\r');
-    EXPECT_EQ(readItem("0000000001"), reply);
+    EXPECT_EQ(readItem("0000100001"), reply);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(comm->getInputBuffer(), "x");
 }

@@ -134,19 +134,39 @@ TEST_F(PollLateReplyTest, LateProbeReplyAnswersNoLaterRequest)
     expectEveryValueRead();
 }
 
-// A unit probe and the channel probe after it answered 640 and 900 ms late
-// (one attempt of 300 ms): the unit owes two NAKs, and neither answers the
-// read that follows them.
+// A unit probe answered 450 ms late, and the channel probe after it 400 ms
+// after that (one attempt of 300 ms; each within two time-outs of its
+// request): the unit owes two NAKs, and neither answers the read that
+// follows them.
 TEST_F(PollLateReplyTest, TwoLateProbeRepliesInARowAnswerNoRead)
 {
     model.TimeoutIndex = 2;
     startMonitor();
-    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 640));
-    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 900));
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 450));
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 400));
     run(60);
     recoverAll();
     EXPECT_EQ(lines(QStringLiteral("NAK"), 0), 0);
     EXPECT_EQ(lines(QString(), -1), lines(QString(), 0)) << "every error ended";
+    expectEveryValueRead();
+}
+
+// A unit that answers every request 350 ms after it, with a time-out of
+// 300 ms and 3 attempts: its probes' NAKs come while later requests wait,
+// and none of them is taken for a read's answer. Each read gets its own
+// value from the attempt that heard the first attempt's late reply.
+TEST_F(PollLateReplyTest, UnitSlowerThanTheTimeOutGivesNoNakForARead)
+{
+    model.TimeoutIndex = 2;
+    model.RetryCount = 3;
+    startMonitor();
+    Fault slow = sim::FaultAt(Target::Any, 0, -1, -1, Action::Slow);
+    slow.ms = 350;
+    bus.addFault(slow);
+    run(18);
+    EXPECT_GT(readsNoted("fault slow"), 8);
+    EXPECT_EQ(lines(QStringLiteral("NAK"), 0), 0);
+    EXPECT_EQ(lines(QStringLiteral("CHKSUM"), 0), 0);
     expectEveryValueRead();
 }
 

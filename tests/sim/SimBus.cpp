@@ -124,12 +124,11 @@ void SimBus::handle(const Frame& frame, std::deque<Pending>& out)
         Plan plan = responder_.answer(frame, usSince(now));
         const std::size_t serial = logBase_ + log_.size();
         // One line: an answer waits until the one before it is out.
-        auto t = std::max(now, lineFree_);
-        for (Chunk& c : plan.chunks) {
-            t += std::chrono::microseconds(c.delayUs);
-            out.push_back({t, std::move(c.bytes), serial});
+        const std::vector<int64_t> due = piecesDue(plan, usSince(now), usSince(lineFree_));
+        for (std::size_t k = 0; k < due.size(); ++k) {
+            lineFree_ = start_ + std::chrono::microseconds(due[k]);
+            out.push_back({lineFree_, std::move(plan.chunks[k].bytes), serial});
         }
-        lineFree_ = t;
         log_.push_back(plan.entry);
         trimLog();
         copy = plan.entry;

@@ -76,6 +76,7 @@ const char* actionName(Action a)
     case Action::SecondAck: return "secondack";
     case Action::Split: return "split";
     case Action::Late: return "late";
+    case Action::Slow: return "slow";
     }
     return "?";
 }

@@ -29,7 +29,8 @@ enum class Action {
     Noise,              // `count` noise bytes before the answer
     SecondAck,          // half the answer, then the whole answer again
     Split,              // the answer in `count` pieces, `ms` apart
-    Late,               // the answer `ms` later
+    Late,               // the answer `ms` later, counted from when the answer ahead is out
+    Slow,               // the answer `ms` after its request, never before the answer ahead
 };
 
 struct Fault {

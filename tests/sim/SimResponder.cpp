@@ -184,12 +184,24 @@ std::vector<Chunk> SimResponder::shape(const std::string& reply, const Fault* fa
         return out;
     }
     case Action::Late:
+    case Action::Slow:
         return {{int64_t{fault->ms} * 1000, reply}};
     case Action::Silent:
     case Action::Nak:
         break;
     }
     return {{0, reply}};
+}
+
+std::vector<int64_t> piecesDue(const Plan& plan, int64_t requestUs, int64_t lineFreeUs)
+{
+    std::vector<int64_t> due;
+    int64_t t = plan.fromRequest ? requestUs : std::max(requestUs, lineFreeUs);
+    for (const Chunk& c : plan.chunks) {
+        t = std::max(t + c.delayUs, lineFreeUs);
+        due.push_back(t);
+    }
+    return due;
 }
 
 Plan SimResponder::answer(const Frame& frame, int64_t nowUs)
@@ -248,6 +260,7 @@ Plan SimResponder::answer(const Frame& frame, int64_t nowUs)
         return plan;
 
     plan.chunks = shape(reply, fault);
+    plan.fromRequest = fault && fault->action == Action::Slow;
     // The request's own characters and the turnaround come before the first
     // piece; each piece arrives when its last character would.
     plan.chunks.front().delayUs += wire_.charsUs(frame.raw.size()) + int64_t{wire_.turnaroundMs} * 1000;

@@ -38,7 +38,15 @@ struct Chunk {
 struct Plan {
     std::vector<Chunk> chunks; // empty: silence
     LogEntry entry;
+    // The first piece's delay counts from the request rather than from when
+    // the answer ahead is out (a slow unit that works on requests at once).
+    bool fromRequest = false;
 };
+
+// When each piece of the answer goes out, in microseconds on the bus's clock:
+// its delay after the request or after the answer ahead (`lineFreeUs`), as
+// the plan says, and never before the answer ahead.
+std::vector<int64_t> piecesDue(const Plan& plan, int64_t requestUs, int64_t lineFreeUs);
 
 class SimResponder {
 public:

@@ -366,8 +366,8 @@ void Statement::fault()
         f.count = number(word(6), 2, 64);
         f.ms = static_cast<int>(time(word(7)));
         i = 8;
-    } else if (action == "late") {
-        f.action = Action::Late;
+    } else if (action == "late" || action == "slow") {
+        f.action = action == "late" ? Action::Late : Action::Slow;
         f.ms = static_cast<int>(time(word(6)));
         i = 7;
     } else {

@@ -36,7 +36,7 @@
 //        TARGET  any | read | write | readprobe | writeprobe | special | clear
 //        UNIT, CHAN, ITEM  a number or "*" (any); ITEM may be hexadecimal ("0xFBAC")
 //        ACTION  silent | nak C | badsum | wrongecho | wrongecho-right | noise N |
-//                secondack | split N PAUSE | late MS
+//                secondack | split N PAUSE | late MS | slow MS
 //        Of the matching requests the first `skip` pass, then `times` of them (all
 //        when absent) meet the fault, each with probability P (from the seed).
 //        The first fault line that matches a request decides.

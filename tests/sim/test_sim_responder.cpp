@@ -226,6 +226,39 @@ TEST_F(Shaped, Late)
     EXPECT_EQ(last.chunks[0].delayUs, 250000);
 }
 
+// A late answer's delay runs from when the answer ahead is out; a slow
+// unit's from its request; neither goes out before the answer ahead.
+TEST(PiecesDue, LateCountsFromTheAnswerAheadSlowFromTheRequest)
+{
+    const struct {
+        const char* name;
+        bool fromRequest;
+        int64_t requestUs, lineFreeUs;
+        std::vector<int64_t> delaysUs, expected;
+    } cases[] = {
+        {"late, line free", false, 1000, 0, {250000}, {251000}},
+        {"late, behind another", false, 1000, 200000, {250000}, {450000}},
+        {"slow, behind another", true, 1000, 200000, {250000}, {251000}},
+        {"slow, the one ahead later still", true, 1000, 400000, {250000}, {400000}},
+        {"split late pieces", false, 0, 10000, {0, 40000, 40000}, {10000, 50000, 90000}},
+    };
+    for (const auto& c : cases) {
+        Plan plan;
+        plan.fromRequest = c.fromRequest;
+        for (int64_t d : c.delaysUs)
+            plan.chunks.push_back({d, "x"});
+        EXPECT_EQ(piecesDue(plan, c.requestUs, c.lineFreeUs), c.expected) << c.name;
+    }
+}
+
+TEST_F(Shaped, Slow)
+{
+    EXPECT_EQ(faulty(Action::Slow, 0, 350), right);
+    ASSERT_EQ(last.chunks.size(), 1u);
+    EXPECT_EQ(last.chunks[0].delayUs, 350000);
+    EXPECT_TRUE(last.fromRequest);
+}
+
 TEST_F(Responder, WireTimingIsTenBitsACharacterPlusTurnaround)
 {
     // 11 request and 15 reply characters at 9600 baud: 26 * 10 / 9600 s.

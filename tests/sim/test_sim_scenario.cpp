@@ -80,6 +80,20 @@ TEST(Scenario, FaultsAndKeys)
     EXPECT_EQ(c.exchange(request(' ', ' ', 'P', "0005", "0001")), NAK + " 5AB" + ETX);
 }
 
+TEST(Scenario, SlowUnit)
+{
+    SimBus bus;
+    load(bus, R"(
+        unit 0 channels 1
+        fault any 0 * * slow 20
+    )");
+    bus.start();
+    RawClient c(bus.devicePath());
+    EXPECT_EQ(c.exchange(request(' ', '!', ' ', "0080")).substr(0, 1), ACK);
+    ASSERT_EQ(bus.log().size(), 1u);
+    EXPECT_EQ(bus.log()[0].note, "fault slow");
+}
+
 struct BadLine {
     const char* text;
     const char* message;

@@ -68,22 +68,37 @@ public:
     // A reply ends the wait only if it echoes the request; any other is passed
     // over and the wait goes on. Standard protocol: the address, sub-address,
     // command type and item (a NAK: the address only). MEWTOCOL-COM: the
-    // address and the command (an error reply: the address). Modbus: the
-    // address and the function (an exception sets its top bit).
+    // address and the command, and for a read as many data words as asked
+    // (an error reply: the address). Modbus: the address and the function
+    // (an exception sets its top bit), and the byte count of a read or the
+    // register and value (or start and count) of a write. A Modbus RTU reply
+    // is looked for after noise: a frame of the request's address and
+    // function with a good CRC, wherever it starts.
     // What follows the reply stays in the input, for InputBuffer, until the
     // next attempt discards it; after MEWTOCOL-COM item "0010000100" the line
-    // is read empty first.
-    // After a time-out: Modbus and MEWTOCOL-COM replies name no item, so an
-    // exchange in which an attempt timed out waits one more time-out at its
-    // end for the late replies and drops them. Standard protocol: a unit owes
-    // a reply for each attempt that timed out at it; while it owes, its NAKs
-    // are passed over, as many as it owes, and the reply that follows answers
-    // the request. A NAK followed by silence until the time-out answers the
-    // request when the unit owed no more than came, or when the unit did the
-    // same at its last attempt; a reply of the unit's own clears what it owes.
+    // is read until it has been quiet for 200 ms (at most 2 s).
+    // Late replies: each frame sent is owed its reply until one time-out
+    // after its own time-out. MEWTOCOL-COM and Modbus: an exchange with an
+    // attempt that timed out or ended on a check error waits at its end
+    // until each frame sent has been answered (the replies read with the line
+    // above count) or none is owed, and drops those replies. Standard
+    // protocol: the library keeps the frames each unit owes. A reply that no
+    // owed frame can have sent answers the request; so does one that only
+    // an identical frame sent before can have sent. A reply that an owed
+    // frame meaning something else may have sent (a NAK, or the ACK of a
+    // write of the same item with other data) is in doubt: with attempts
+    // left the attempt ends at its time-out; the last one waits while its
+    // own reply could come, judges what follows alike, and takes a doubtful
+    // NAK that nothing follows, a doubtful ACK never.
+    // A channel whose frame went its whole window with nothing from its unit
+    // is presumed silent, and its frames send no NAK, until it answers.
+    // An exchange lasts at most one time-out more than its attempts, the
+    // Modbus RTU silent intervals and the MEWTOCOL-COM drain above aside.
     virtual std::string RWcomm(const std::string& StrAddr, const std::string& StrSubAddr,
                                const std::string& StrCmdType, const std::string& StrItem,
                                const std::string& StrData, int16_t Inttry) = 0;
+    // Discards the input not yet read; standard replies in it count first for
+    // what their units owe.
     virtual void RecvBufClear() = 0;
     virtual void SendBufClear() = 0;
     virtual void PortClose() = 0;
