@@ -197,8 +197,9 @@ TEST_F(ReadDataSetTest, OnlyAStoredPvMarksTheChannelsPvReceived)
         ReadDataSet(*model, *comm, alarms, c.reply, 3, int16_t(c.ch), int16_t(c.item));
         EXPECT_EQ(model->PvReceived(3, 4), c.received) << c.what;
         for (int ch = 1; ch <= ChannelCount; ++ch) {
-            if (ch != 4)
+            if (ch != 4) {
                 EXPECT_EQ(model->PvReceived(3, ch), 0) << c.what << ", channel " << ch;
+            }
         }
     }
 }
