@@ -91,7 +91,9 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor(
                 [this] { return QGuiApplication::primaryScreen()->availableGeometry() == probe.workArea(); },
                 Patience))
-                << "the toolkit does not know the work area of " << manager.toStdString();
+                << "the toolkit does not know the work area of " << manager.toStdString() << ": "
+                << text(QGuiApplication::primaryScreen()->availableGeometry()) << " for "
+                << text(probe.workArea());
         }
         area = probe.workArea();
     }

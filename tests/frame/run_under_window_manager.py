@@ -15,10 +15,36 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 from virtual_x_server import start_server, stop
 
 SKIP = 77
+
+
+def work_area(env):
+    """The root window's _NET_WORKAREA as xprop prints it, or None."""
+    out = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=env, capture_output=True,
+                         text=True).stdout
+    return out.split("=", 1)[1].strip() if "=" in out else None
+
+
+def wait_until_settled(env, size, wm):
+    """Waits until the window manager has put up its work area, panels
+    included (icewm's taskbar comes a moment after the manager itself), and
+    it has stayed for a while: a toolkit that starts while the manager still
+    starts may keep an older work area."""
+    full = "0, 0, " + size.replace("x", ", ")
+    deadline = time.monotonic() + 10
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        area = work_area(env)
+        if area != last:
+            last, since = area, time.monotonic()
+        ready = area is not None and (wm != "icewm" or not area.startswith(full))
+        if ready and time.monotonic() - since >= 0.3:
+            return
+        time.sleep(0.05)
 
 
 def run_on_screen(args, size, home):
@@ -31,6 +57,7 @@ def run_on_screen(args, size, home):
             wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
             manager = subprocess.Popen([args.wm], env=wm_env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
+            wait_until_settled(env, size, args.wm)
         test_env = dict(env, QT_QPA_PLATFORM="xcb", KORVEL_TEST_WINDOW_MANAGER=args.wm)
         run = subprocess.run(args.program, env=test_env, capture_output=True, text=True,
                              timeout=args.timeout)
@@ -49,7 +76,7 @@ def main():
     args = parser.parse_args()
     if args.program and args.program[0] == "--":
         args.program = args.program[1:]
-    tools = ["Xvfb"] + ([args.wm] if args.wm != "none" else [])
+    tools = ["Xvfb"] + ([args.wm, "xprop"] if args.wm != "none" else [])
     for tool in tools:
         if shutil.which(tool) is None:
             print(f"{tool} is not installed (scripts/install-deps installs it): skipped")
