@@ -1,5 +1,7 @@
 #include "core/MemoryFile.h"
 
+#include "core/WriteAll.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -10,18 +12,6 @@
 namespace korvel {
 
 namespace {
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
 
 // The inode number as the modification time: the kernel gives each memory
 // file a new one, so two files share a time only 2^32 files apart (a time
@@ -39,7 +29,7 @@ bool timeOfItsOwn(int fd)
 
 MemoryFile::MemoryFile(const QByteArray& bytes) : fd_(::memfd_create("korvel", MFD_CLOEXEC))
 {
-    if (fd_ < 0 || !writeAll(fd_, bytes) || !timeOfItsOwn(fd_))
+    if (fd_ < 0 || !WriteAll(fd_, bytes) || !timeOfItsOwn(fd_))
         return;
     const QString name = QStringLiteral("/proc/self/fd/%1").arg(fd_);
     if (::access(QFile::encodeName(name).constData(), R_OK) == 0)

@@ -1,6 +1,7 @@
 #include "core/text/AnsiText.h"
 
 #include "core/RegularFile.h"
+#include "core/WriteAll.h"
 
 #include <QFile>
 
@@ -87,23 +88,6 @@ FileStatus statusOf(int error)
 QString describe(const QString& path, int error)
 {
     return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -261,7 +245,7 @@ WriteResult AnsiText::write(const QString& path, const QStringList& lines, bool 
         result.error = path + QStringLiteral(": not a regular file");
         return result;
     }
-    bool written = writeAll(fd, bytes);
+    bool written = WriteAll(fd, bytes);
     int error = written ? 0 : errno;
     // A device or pipe cannot be synced (EINVAL); its bytes are gone already.
     if (written && flush == Flush::Disk && ::fdatasync(fd) != 0 && errno != EINVAL) {
