@@ -80,14 +80,6 @@ protected:
                     sentinel.hide();
             }
             ASSERT_TRUE(framed()) << manager.toStdString() << " frames no window";
-            // icewm puts up its taskbar a moment after it frames windows, and
-            // then moves the windows off it: its work area is the one to fit
-            // to once it leaves the taskbar's room.
-            if (manager == QLatin1String("icewm")) {
-                const QRect screen = QGuiApplication::primaryScreen()->geometry();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return probe.workArea() != screen; }, Patience))
-                    << "icewm shows no taskbar";
-            }
             ASSERT_TRUE(QTest::qWaitFor(
                 [this] { return QGuiApplication::primaryScreen()->availableGeometry() == probe.workArea(); },
                 Patience))

@@ -4,8 +4,9 @@
 For each screen size given, starts an Xvfb that chose its own free display
 (-displayfd), the window manager on it (openbox, icewm, or none), with a
 home and configuration folder of its own so that the user's settings do not
-count, and then the test program with DISPLAY pointing there and
-KORVEL_TEST_WINDOW_MANAGER naming the manager. Every process started here
+count, waits until the manager's work area has settled, and then starts the
+test program with DISPLAY pointing there and KORVEL_TEST_WINDOW_MANAGER
+naming the manager. Every process started here
 is ended here. The run fails when the program fails on any screen; exit 77
 (skipped) without Xvfb or the window manager.
 """
