@@ -400,12 +400,8 @@ void MainDisp::setProgressValue(int value)
 
 void MainDisp::closeSplashAndShowMain()
 {
-    if (!isVisible()) {
-        // Fitted with the frame the window manager will put around it, which
-        // it can tell only of a window that exists.
-        create();
-        placement_.beforeShow();
-    }
+    // Fitted, as it shows, with the frame the window manager will put
+    // around it.
     show();
     raise();
     activateWindow();

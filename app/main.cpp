@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 #include "core/text/StringTable.h"
 #include "core/program/SystemClock.h"
+#include "core/ui/EveryWindowOnScreen.h"
 #include "app/MonitorProgram.h"
 #include "app/ToolkitTranslation.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     // The main window stays hidden until the start-up read is done, and the
     // program ends only at once: no window closing may end it on the way.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window it opens, the toolkit's dialogs too, lies on the screen
+    // with its frame.
+    const korvel::EveryWindowOnScreen everyWindowOnScreen;
 
     korvel::StringTable strings;
     korvel::installToolkitTranslation(app, strings.language(),

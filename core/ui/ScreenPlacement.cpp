@@ -1,13 +1,15 @@
 #include "core/ui/ScreenPlacement.h"
 
-#include "core/ui/X11FrameRequest.h"
+#include "core/program/ScreenFit.h"
+#include "core/ui/X11Frame.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-#include <chrono>
 #include <utility>
 
 namespace korvel {
@@ -18,57 +20,159 @@ namespace {
 // holds the window thread this long, once per window shown.
 constexpr std::chrono::milliseconds Patience(200);
 
-} // namespace
-
-QMargins AnnouncedFrame(const QWindow& window)
+// The server counts in its own pixels, the window in the toolkit's.
+QMargins inToolkitPixels(const QMargins& device, const QWindow& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    // The server counts in its own pixels, the window in the toolkit's.
-    const QMargins device = RequestX11FrameExtents(std::uint32_t(window.winId()), Patience);
     const qreal ratio = window.devicePixelRatio();
     return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio),
                     qRound(device.right() / ratio), qRound(device.bottom() / ratio));
 }
 
-ScreenPlacement::ScreenPlacement(QWidget& window, Fit fit, Announcement announced)
-    : window_(window), fit_(std::move(fit)), announced_(std::move(announced))
+} // namespace
+
+ScreenPlacement::Frames ScreenPlacement::ServerFrames()
 {
+    Frames frames;
+    frames.announced = [](QWindow& window) {
+        if (!OnX11())
+            return QMargins();
+        return inToolkitPixels(RequestX11FrameExtents(std::uint32_t(window.winId()), Patience), window);
+    };
+    frames.current = [](QWindow& window) -> std::optional<QMargins> {
+        if (!OnX11())
+            return std::nullopt;
+        const auto frame = X11FrameOf(std::uint32_t(window.winId()));
+        if (!frame)
+            return std::nullopt;
+        return inToolkitPixels(*frame, window);
+    };
+    frames.managerRuns = [] { return OnX11() && X11WindowManagerRuns(); };
+    return frames;
 }
 
-QMargins ScreenPlacement::expectedFrame() const
+ScreenPlacement::ScreenPlacement(QWidget& window, Fit fit, Frames frames)
+    : QObject(&window), window_(window), fit_(std::move(fit)), frames_(std::move(frames))
 {
-    const QWindow* handle = window_.windowHandle();
-    if (!handle)
-        return {};
-    return handle->isExposed() ? handle->frameMargins() : announced_(*handle);
+    checkSoon_.setSingleShot(true);
+    checkSoon_.setInterval(0);
+    connect(&checkSoon_, &QTimer::timeout, this, &ScreenPlacement::check);
+    followEnd_.setSingleShot(true);
+    connect(&followEnd_, &QTimer::timeout, this, &ScreenPlacement::stopFollowing);
+    window_.installEventFilter(this);
+    attach();
 }
 
-void ScreenPlacement::beforeShow()
+ScreenPlacement::~ScreenPlacement()
 {
-    counted_ = expectedFrame();
+    stopFollowing();
+}
+
+void ScreenPlacement::attach()
+{
+    QWindow* handle = window_.windowHandle();
+    if (!handle || handle == handle_)
+        return;
+    if (handle_)
+        handle_->removeEventFilter(this);
+    handle_ = handle;
+    handle_->installEventFilter(this);
+}
+
+QRect ScreenPlacement::area() const
+{
+    const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void ScreenPlacement::showing()
+{
+    attach();
+    if (placed_ || !handle_)
+        return;
+    placed_ = true;
+    counted_ = BoundFrame(frames_.announced(*handle_), area());
     fit_(counted_);
-    if (QWindow* handle = window_.windowHandle()) {
-        handle->installEventFilter(this);
-        awaitingFrame_ = !handle->isExposed();
+    nativeId_ = std::uint32_t(handle_->winId());
+    following_ = true;
+    framed_ = false;
+    refits_ = 0;
+    followEnd_.start(FrameWait);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void ScreenPlacement::check()
+{
+    if (!following_ || !handle_)
+        return;
+    const std::optional<QMargins> said = frames_.current(*handle_);
+    if (!said) {
+        // Without a window manager no frame comes.
+        if (!frames_.managerRuns())
+            stopFollowing();
+        return;
     }
+    if (!framed_) {
+        framed_ = true;
+        followEnd_.start(AfterFrame);
+    }
+    const QRect room = area();
+    const QMargins frame = BoundFrame(*said, room);
+    if (frame == counted_ && (room.isEmpty() || room.contains(window_.geometry().marginsAdded(frame))))
+        return;
+    if (refits_ >= MaxRefits) {
+        stopFollowing();
+        return;
+    }
+    ++refits_;
+    counted_ = frame;
+    fit_(counted_);
+}
+
+void ScreenPlacement::stopFollowing()
+{
+    following_ = false;
+    checkSoon_.stop();
+    followEnd_.stop();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
 }
 
 bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window manager has taken the window and put its frame around it
-    // once the window is exposed; after that the frame is the user's and
-    // the manager's business (a maximised window may lose its borders).
-    if (awaitingFrame_ && event->type() == QEvent::Expose && watched == window_.windowHandle() &&
-        window_.windowHandle()->isExposed()) {
-        awaitingFrame_ = false;
-        const QMargins frame = window_.windowHandle()->frameMargins();
-        if (frame != counted_) {
-            counted_ = frame;
-            fit_(counted_);
+    if (watched == &window_) {
+        // The native window exists by the time the widget shows.
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+            attach();
+    } else if (watched == handle_) {
+        switch (event->type()) {
+        case QEvent::Show:
+            // The window's size and place are the toolkit's last word here,
+            // and it is not yet mapped.
+            showing();
+            break;
+        case QEvent::Hide:
+            placed_ = false;
+            stopFollowing();
+            break;
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (following_)
+                checkSoon_.start();
+            break;
+        default:
+            break;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ScreenPlacement::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    // The toolkit reads the event first; the check comes after it.
+    if (following_ && nativeId_ != 0 && X11FramingEventWindow(type, message) == nativeId_)
+        checkSoon_.start();
+    return false;
 }
 
 } // namespace korvel

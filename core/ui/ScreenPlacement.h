@@ -1,46 +1,89 @@
 // Keeps a top-level window, frame included, within the available area of
 // its screen when it shows. A window manager adds its frame only once it
 // takes the window: the window is fitted before it shows with the frame the
-// manager says it will get, and fitted again, once, if the frame it gets
-// when it shows is another.
+// manager says it will get, then the frame is followed until the manager has
+// put it around the window, and the window fitted again if that frame is
+// another, or if the manager moved or sized the window out of the area.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
+class QRect;
 class QWidget;
 class QWindow;
 
 namespace korvel {
 
-// The frame that the window manager says a window not yet shown will get:
-// on X11 the manager's answer to a request for it; no frame where no
-// manager answers.
-QMargins AnnouncedFrame(const QWindow& window);
-
-class ScreenPlacement : public QObject {
+class ScreenPlacement : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
 public:
     // `fit(frame)` sizes and places the window, counting `frame` around it.
     using Fit = std::function<void(const QMargins& frame)>;
-    using Announcement = std::function<QMargins(const QWindow& window)>;
-    ScreenPlacement(QWidget& window, Fit fit, Announcement announced = AnnouncedFrame);
 
-    // Called when the window is about to show, its native window made.
-    void beforeShow();
+    // What is known of a window's frame, in the toolkit's pixels.
+    struct Frames {
+        // What the window manager says it will put around a window not yet
+        // shown; none where no manager answers.
+        std::function<QMargins(QWindow& window)> announced;
+        // What it has put around the window; nothing while it has not
+        // framed it.
+        std::function<std::optional<QMargins>(QWindow& window)> current;
+        // A window manager runs, so a frame may still come.
+        std::function<bool()> managerRuns;
+    };
+    // The frames as the display server has them (X11); elsewhere none.
+    static Frames ServerFrames();
+
+    // How long a window manager may take to frame a window once it shows;
+    // one that takes longer leaves the window where it put it.
+    static constexpr std::chrono::milliseconds FrameWait{10000};
+    // How long after the frame has come a move or resize by the manager
+    // is undone where it leaves the window off the area; later ones are
+    // the user's.
+    static constexpr std::chrono::milliseconds AfterFrame{2000};
+    // At most this many fits again after a window shows, so that a manager
+    // that keeps the window elsewhere is not fought.
+    static constexpr int MaxRefits = 4;
+
+    // Follows `window` from its next show on; a child of the window.
+    ScreenPlacement(QWidget& window, Fit fit, Frames frames = ServerFrames());
+    ~ScreenPlacement() override;
+
+    // The window is about to be mapped: fitted with the frame announced.
+    // Once per show; the placement calls it itself when the window shows.
+    void showing();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    QMargins expectedFrame() const;
+    void attach();
+    void check();
+    void stopFollowing();
+    QRect area() const;
 
     QWidget& window_;
     Fit fit_;
-    Announcement announced_;
+    Frames frames_;
+    QPointer<QWindow> handle_;
+    std::uint32_t nativeId_ = 0;
     QMargins counted_;
-    bool awaitingFrame_ = false;
+    bool placed_ = false;
+    bool following_ = false;
+    bool framed_ = false;
+    int refits_ = 0;
+    QTimer checkSoon_;
+    QTimer followEnd_;
 };
 
 } // namespace korvel

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -150,13 +149,6 @@ void SubDisp_History::Command1_Click(int index)
         history_.Erase();
     else if (index == 2)
         done(QDialog::Accepted);
-}
-
-void SubDisp_History::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placement_.beforeShow();
 }
 
 void numhyst_Click(AlarmHistory& history, const Strings& strings, QWidget* parent)

@@ -24,11 +24,6 @@ public:
     // 1: Erase, 2: Exit.
     void Command1_Click(int index);
 
-protected:
-    // The window fits the available area of its screen, frame included, in
-    // its middle.
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Form_Load();
     // Widens a column whose text would not fit it.

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -123,13 +122,6 @@ void SubDisp_comm::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     Command3_Click();
-}
-
-void SubDisp_comm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placement_.beforeShow();
 }
 
 void SubDisp_comm::keyPressEvent(QKeyEvent* event)

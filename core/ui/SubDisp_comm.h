@@ -41,8 +41,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The dialog fits the available area of its screen, frame included.
-    void showEvent(QShowEvent* event) override;
     // Escape does not close the dialog; there is no Cancel.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
@@ -192,13 +191,6 @@ void SubDisp_set::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     shutDown();
-}
-
-void SubDisp_set::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        placement_.beforeShow();
 }
 
 void SubDisp_set::keyPressEvent(QKeyEvent* event)

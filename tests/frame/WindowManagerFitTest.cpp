@@ -1,10 +1,12 @@
-// The start dialogs, the main window and the alarm history window under a
-// real window manager on an X server (run_under_window_manager.py starts
-// both and names the manager in KORVEL_TEST_WINDOW_MANAGER, "none" for none):
-// the whole frame lies in the screen's available area, as the X server has
-// it, from the moment the window shows; the buttons lie in the window and on
-// the screen; where the area has room for the window and its frame, the
-// window keeps its own size.
+// The program's windows and the toolkit's dialogs it opens, under a real
+// window manager on an X server (run_under_window_manager.py starts both and
+// names the manager in KORVEL_TEST_WINDOW_MANAGER, "none" for none) or under
+// a stand-in one: the whole frame ends in the screen's available area, as
+// the X server has it, and stays where it first showed under a manager that
+// announces frames; the buttons lie in the window and on the screen; where
+// the area has room for the window and its frame, the window keeps its own
+// size. Each window's line on the output says how long its frame took to
+// come and whether the window moved after it showed.
 #include "app/MainDisp.h"
 #include "core/DataModel.h"
 #include "core/history/AlarmHistory.h"
@@ -13,18 +15,24 @@
 #include "core/settings/SettingsKeys.h"
 #include "core/setup/UnitSetup.h"
 #include "core/text/StringTable.h"
+#include "core/ui/EveryWindowOnScreen.h"
 #include "core/ui/FitOnScreen.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/ScreenPlacement.h"
+#include "core/ui/SubDisp_About.h"
+#include "core/ui/SubDisp_Alarm.h"
 #include "core/ui/SubDisp_History.h"
 #include "core/ui/SubDisp_comm.h"
 #include "core/ui/SubDisp_set.h"
+#include "core/ui/WindowPrinter.h"
 #include "tests/frame/XScreenProbe.h"
+#include "transfer/ui/SetValueFileDialog.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,11 +41,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <initializer_list>
+#include <iostream>
+#include <vector>
 #include <memory>
 #include <sstream>
 
@@ -53,6 +66,16 @@ std::string text(const QRect& r)
     std::ostringstream s;
     s << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
     return s.str();
+}
+
+// The buttons a window shows: those the user needs to answer it.
+std::vector<const QWidget*> buttonsOf(const QWidget& window)
+{
+    std::vector<const QWidget*> buttons;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->isVisible())
+            buttons.push_back(button);
+    return buttons;
 }
 
 class UnderWindowManager : public MonitorTest {
@@ -71,15 +94,12 @@ protected:
             // may be left unshown: it asks again.
             QWidget sentinel;
             const auto window = std::uint32_t(sentinel.winId());
-            const auto framed = [&] {
-                return probe.frameExtentsSet(window) && probe.frameOf(window) != probe.clientOf(window);
-            };
-            for (int attempt = 0; attempt < 10 && !framed(); ++attempt) {
+            for (int attempt = 0; attempt < 10 && !probe.framed(window); ++attempt) {
                 sentinel.show();
-                if (!QTest::qWaitFor(framed, Patience / 10))
+                if (!QTest::qWaitFor([&] { return probe.framed(window); }, Patience / 10))
                     sentinel.hide();
             }
-            ASSERT_TRUE(framed()) << manager.toStdString() << " frames no window";
+            ASSERT_TRUE(probe.framed(window)) << manager.toStdString() << " frames no window";
             ASSERT_TRUE(QTest::qWaitFor(
                 [this] { return QGuiApplication::primaryScreen()->availableGeometry() == probe.workArea(); },
                 Patience))
@@ -88,46 +108,67 @@ protected:
                 << text(probe.workArea());
         }
         area = probe.workArea();
+        // A manager that tells beforehand what frame a window will get lets
+        // it show in place; under another it may move once, when the frame
+        // has come.
+        announces = manager == QLatin1String("none") || probe.managerAnnouncesFrames(2000);
+        movesOff = manager.contains(QLatin1String("moves-off"));
     }
 
-    // Whether a window stands where it first showed: one whose frame the
-    // window manager did not announce may move once the frame has come.
-    enum class Showing { InPlace, MayMove };
-
     // The window as the X server has it once it shows: the whole frame in
-    // the area, where it was from the first moment, the controls in it and on
-    // the screen, and its own size where the area holds it with its frame.
-    void expectFramedOnScreen(QWidget& window, const QSize& ownSize,
-                              std::initializer_list<const char*> controls, Showing showing = Showing::InPlace)
+    // the area, where it was from the first moment where the manager
+    // announces frames, the controls in it and on the screen, and its own
+    // size where the area holds it with its frame.
+    void expectFramedOnScreen(QWidget& window, const QSize& ownSize, const std::vector<const QWidget*>& controls)
     {
+        const auto shown = std::chrono::steady_clock::now();
         const auto client = std::uint32_t(window.winId());
         const bool managed = probe.windowManagerRuns();
         QRect first;
-        const bool fits = QTest::qWaitFor(
-            [&] {
-                if (!window.windowHandle()->isExposed() || (managed && !probe.frameExtentsSet(client)))
-                    return false;
-                if (first.isNull())
-                    first = probe.frameOf(client);
-                return area.contains(probe.frameOf(client));
-            },
-            Patience);
+        std::chrono::milliseconds framedAfter{-1};
+        const auto inArea = [&] {
+            if (!window.windowHandle()->isExposed() || (managed && !probe.framed(client)))
+                return false;
+            if (first.isNull()) {
+                first = probe.frameOf(client);
+                framedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - shown);
+            }
+            return area.contains(probe.frameOf(client));
+        };
+        bool fits = QTest::qWaitFor(inArea, Patience);
+        const std::string name = window.objectName().toStdString();
+        if (movesOff) {
+            // The manager moves the window off the area after framing it;
+            // the window comes back.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return probe.hasProperty(client, "_KORVEL_TEST_MOVED_OFF"); },
+                                        Patience))
+                << name << " was not moved";
+            fits = QTest::qWaitFor(inArea, Patience);
+        }
         const QRect frame = probe.frameOf(client);
         const QRect inner = probe.clientOf(client);
-        const std::string name = window.objectName().toStdString();
+        // The toolkit has the window's last size, and its layout has placed
+        // the controls in it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == probe.clientOf(client).size(); }, Patience))
+            << name << " is " << window.width() << "x" << window.height() << " for " << text(inner);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(fits) << name << " framed " << text(frame) << " in " << text(area);
-        if (showing == Showing::InPlace) {
+        std::cout << manager.toStdString() << " " << text(area) << ": " << name << " framed "
+                  << framedAfter.count() << " ms after it showed"
+                  << (frame != first ? ", moved from " + text(first) + " to " + text(frame) : std::string())
+                  << std::endl;
+        if (announces && !movesOff) {
             EXPECT_EQ(text(frame), text(first)) << name << " moved after it showed";
         }
-        for (const char* control : controls) {
-            const QWidget* w = window.findChild<QWidget*>(control);
-            ASSERT_NE(w, nullptr) << control;
-            EXPECT_TRUE(w->isVisible()) << control;
+        for (const QWidget* w : controls) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
             const QRect global(inner.topLeft() + w->mapTo(&window, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(inner.contains(global)) << control << " at " << text(global) << " in "
-                                                << name << " " << text(inner);
-            EXPECT_TRUE(area.contains(global)) << control << " at " << text(global) << " in "
-                                               << text(area);
+            EXPECT_TRUE(inner.contains(global)) << w->objectName().toStdString() << " at " << text(global)
+                                                << " in " << name << " " << text(inner);
+            EXPECT_TRUE(area.contains(global)) << w->objectName().toStdString() << " at " << text(global)
+                                               << " in " << text(area);
         }
         const QSize frameRoom = frame.size() - inner.size();
         if (ownSize.isValid() && area.width() >= ownSize.width() + frameRoom.width() &&
@@ -137,9 +178,57 @@ protected:
         }
     }
 
+    void expectFramedOnScreen(QWidget& window, const QSize& ownSize, std::initializer_list<const char*> controls)
+    {
+        std::vector<const QWidget*> found;
+        for (const char* control : controls) {
+            const QWidget* w = window.findChild<QWidget*>(control);
+            EXPECT_NE(w, nullptr) << control;
+            if (w)
+                found.push_back(w);
+        }
+        expectFramedOnScreen(window, ownSize, found);
+    }
+
+    // `open` opens a modal window and returns once it is closed: the window
+    // is measured once it shows, with every button it shows, then closed.
+    void expectModalOnScreen(const std::function<void()>& open, const char* what)
+    {
+        bool measured = false;
+        QWidget* const before = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [&] {
+            QWidget* shown = nullptr;
+            const bool exposed = QTest::qWaitFor(
+                [&] {
+                    shown = QApplication::activeModalWidget();
+                    return shown && shown != before && shown->windowHandle() &&
+                           shown->windowHandle()->isExposed();
+                },
+                Patience);
+            EXPECT_TRUE(exposed) << what << " did not show";
+            if (shown && shown != before) {
+                if (shown->objectName().isEmpty())
+                    shown->setObjectName(QString::fromLatin1(what));
+                expectFramedOnScreen(*shown, QSize(), buttonsOf(*shown));
+                measured = true;
+            }
+            while (QWidget* open = QApplication::activeModalWidget()) {
+                if (open == before)
+                    break;
+                open->close();
+                QCoreApplication::processEvents();
+            }
+        });
+        open();
+        EXPECT_TRUE(measured) << what << " did not show";
+    }
+
     XScreenProbe probe;
     QString manager;
     QRect area;
+    bool announces = true;
+    bool movesOff = false;
+    const EveryWindowOnScreen everyWindow;
 };
 
 class WindowManagerFitTest : public UnderWindowManager, public ::testing::WithParamInterface<Language> {
@@ -206,6 +295,40 @@ TEST_P(WindowManagerFitTest, TheAlarmHistoryWindow)
     expectFramedOnScreen(window, QSize(), {"Command1_1", "Command1_2", "MSFlexGrid1"});
 }
 
+// The toolkit's dialogs and the program's small ones, opened over the main
+// window as the menus open them.
+TEST_P(WindowManagerFitTest, TheDialogsOverTheMainWindow)
+{
+    PollState poll;
+    FixedClock clock;
+    MessageView messages{strings};
+    MainDisp main(*model, poll, settings, strings, messages, program.folder(), clock, end);
+    main.Form_Load();
+    main.closeSplashAndShowMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowHandle()->isExposed(); }, Patience));
+    messages.setParentWidget(&main);
+    const QString folder = program.folder().filePath(QStringLiteral("Setdata"));
+
+    expectModalOnScreen([&] { WindowPrinter::dialogs(&main, strings).pdfFile(); }, "PrintFileDialog");
+    expectModalOnScreen([&] { ChooseSetValueFileToSave(&main, folder, strings); }, "SetValueSaveAs");
+    expectModalOnScreen([&] { ChooseSetValueFileToOpen(&main, folder, strings); }, "SetValueOpen");
+    expectModalOnScreen([&] { WindowPrinter::dialogs(&main, strings).printer({QStringLiteral("PDF")}, 0); },
+                        "prnselect");
+    expectModalOnScreen(
+        [&] {
+            messages.messageBox(strings.text(17_sid) + u' ' + strings.text(414_sid), View::Buttons::YesNo,
+                                View::Icon::Warning);
+        },
+        "MessageBox");
+    expectModalOnScreen([&] { SubDisp_About(strings, view, &main).exec(); }, "SubDisp_About");
+    SubDisp_Alarm colours(*model, settings, strings, view, &main);
+    colours.Form_Load();
+    expectModalOnScreen([&] { colours.exec(); }, "SubDisp_Alarm");
+    colours.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colours.windowHandle()->isExposed(); }, Patience));
+    expectModalOnScreen([&] { colours.Cmd_Alm[0]->click(); }, "ColourPicker");
+}
+
 // A window manager that does not say beforehand what frame a window will
 // get: the window is fitted again once the frame has come.
 TEST_F(UnderWindowManager, AWindowIsFittedAgainWhenAFrameComesUnannounced)
@@ -224,13 +347,13 @@ TEST_F(UnderWindowManager, AWindowIsFittedAgainWhenAFrameComesUnannounced)
     layout->addLayout(corner);
     // Larger than any screen of the run.
     const QSize wanted(3000, 2000);
-    ScreenPlacement placement(
-        window, [&](const QMargins& frame) { FitOnScreen(window, wanted, frame); },
-        [](const QWindow&) { return QMargins(); });
-    window.winId(); // the native window, as when it is about to show
-    placement.beforeShow();
+    ScreenPlacement::Frames unannounced = ScreenPlacement::ServerFrames();
+    unannounced.announced = [](QWindow&) { return QMargins(); };
+    new ScreenPlacement(window, [&](const QMargins& frame) { FitOnScreen(window, wanted, frame); },
+                        unannounced);
+    announces = false;
     window.show();
-    expectFramedOnScreen(window, QSize(), {"button"}, Showing::MayMove);
+    expectFramedOnScreen(window, QSize(), {"button"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowManagerFitTest,

@@ -2,9 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <poll.h>
 
 namespace korvel::test {
 
@@ -58,15 +62,58 @@ std::vector<std::uint32_t> XScreenProbe::property(std::uint32_t window, const ch
 
 bool XScreenProbe::windowManagerRuns()
 {
-    // The check window names itself, so a property left by a manager that
-    // has gone does not count.
-    const auto check = property(root_, "_NET_SUPPORTING_WM_CHECK", 1);
-    return check.size() == 1 && property(check[0], "_NET_SUPPORTING_WM_CHECK", 1) == check;
+    auto r = reply(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_),
+                                                   nullptr));
+    return r && (r->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
+bool XScreenProbe::managerAnnouncesFrames(int patienceMs)
+{
+    // One manager runs for the whole run.
+    static std::optional<bool> announces;
+    if (announces)
+        return *announces;
+    const xcb_window_t window = xcb_generate_id(connection_);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const std::uint32_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    bool answered = false;
+    pollfd socket{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    while (!answered && xcb_connection_has_error(connection_) == 0) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            answered = answered || ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                    notice->window == window && notice->atom == extents);
+            std::free(event);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (answered || left.count() <= 0)
+            break;
+        poll(&socket, 1, int(left.count()));
+    }
+    xcb_destroy_window(connection_, window);
+    xcb_flush(connection_);
+    announces = answered;
+    return answered;
 }
 
 QRect XScreenProbe::workArea()
 {
-    if (!windowManagerRuns())
+    const auto check = property(root_, "_NET_SUPPORTING_WM_CHECK", 1);
+    // The check window names itself, so a work area left by a manager that
+    // has gone does not count.
+    if (!windowManagerRuns() || check.size() != 1 || property(check[0], "_NET_SUPPORTING_WM_CHECK", 1) != check)
         return screen_;
     const auto area = property(root_, "_NET_WORKAREA", 4);
     if (area.size() != 4)
@@ -104,9 +151,32 @@ QRect XScreenProbe::frameOf(std::uint32_t client)
     return onRoot(outer, true);
 }
 
+bool XScreenProbe::hasProperty(std::uint32_t window, const char* name)
+{
+    auto r = reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr));
+    return r && r->type != XCB_ATOM_NONE;
+}
+
 bool XScreenProbe::frameExtentsSet(std::uint32_t client)
 {
     return property(client, "_NET_FRAME_EXTENTS", 4).size() == 4;
+}
+
+bool XScreenProbe::framed(std::uint32_t client)
+{
+    if (frameExtentsSet(client))
+        return true;
+    // A manager that says the extents has framed the window once it has
+    // said them; another, once it holds the window in one of its own.
+    const auto check = property(root_, "_NET_SUPPORTING_WM_CHECK", 1);
+    const auto supported = property(root_, "_NET_SUPPORTED", 1024);
+    if (check.size() == 1 && property(check[0], "_NET_SUPPORTING_WM_CHECK", 1) == check &&
+        std::find(supported.begin(), supported.end(), atom("_NET_FRAME_EXTENTS")) != supported.end())
+        return false;
+    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, client), nullptr));
+    return tree && tree->parent != root_ && tree->parent != XCB_WINDOW_NONE;
 }
 
 } // namespace korvel::test

@@ -20,8 +20,13 @@ public:
     XScreenProbe& operator=(const XScreenProbe&) = delete;
 
     bool connected() const { return root_ != 0; }
-    // A window manager that names itself on the root window runs.
+    // A window manager runs: one that takes the root window's map and
+    // configure requests, whether or not it names itself.
     bool windowManagerRuns();
+    // The window manager answers a request for the frame of a window not yet
+    // shown within `patienceMs` (asked once a run, on a window of the probe's
+    // own).
+    bool managerAnnouncesFrames(int patienceMs);
     // The area that windows may take: the window manager's work area, or the
     // whole screen without one.
     QRect workArea();
@@ -30,8 +35,13 @@ public:
     // The outermost window holding the client below the root: the window
     // manager's frame, or the client itself where nothing holds it.
     QRect frameOf(std::uint32_t client);
+    // The window has a property of that name.
+    bool hasProperty(std::uint32_t window, const char* name);
     // The window manager has put its frame extents on the client.
     bool frameExtentsSet(std::uint32_t client);
+    // The window manager has framed the client: it has said the extents, or
+    // holds the client in a window of its own.
+    bool framed(std::uint32_t client);
 
 private:
     std::uint32_t atom(const char* name);

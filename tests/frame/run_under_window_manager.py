@@ -2,16 +2,17 @@
 """Runs a test program under a real window manager on virtual X servers.
 
 For each screen size given, starts an Xvfb that chose its own free display
-(-displayfd), the window manager on it (openbox, icewm, or none), with a
-home and configuration folder of its own so that the user's settings do not
-count, waits until the manager's work area has settled, and then starts the
-test program with DISPLAY pointing there and KORVEL_TEST_WINDOW_MANAGER
-naming the manager. Every process started here
-is ended here. The run fails when the program fails on any screen; exit 77
+(-displayfd), the window manager on it (openbox, icewm, fluxbox, jwm, twm, a
+stand-in given by --fake, or none), with a home and configuration folder of
+its own so that the user's settings do not count, waits until the manager's
+work area has settled, and then starts the test program with DISPLAY
+pointing there and KORVEL_TEST_WINDOW_MANAGER naming the manager. Every
+process started here is ended here. The run fails when the program fails on any screen; exit 77
 (skipped) without Xvfb or the window manager.
 """
 import argparse
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -48,36 +49,91 @@ def wait_until_settled(env, size, wm):
         time.sleep(0.05)
 
 
+# twm places each new window where the user clicks, holding the whole
+# server meanwhile, unless told to honour the position that the program asks
+# for (UsePPosition) and to place a window that asks for none itself
+# (RandomPlacement); its fonts are the X server's own "fixed", which every X
+# server has (twm's default ones may be missing).
+TWM_CONFIG = """UsePPosition "on"
+RandomPlacement
+TitleFont "fixed"
+ResizeFont "fixed"
+MenuFont "fixed"
+IconFont "fixed"
+IconManagerFont "fixed"
+"""
+
+# fluxbox's style would set a wallpaper through a helper that, without an
+# image viewer, opens a message window of its own.
+FLUXBOX_OVERLAY = "background: none\n"
+
+
+def manager_command(args, home):
+    """The window manager's command line, its configuration written in home."""
+    if args.wm == "fake":
+        return shlex.split(args.fake)
+    if args.wm == "twm":
+        config = os.path.join(home, "twmrc")
+        with open(config, "w") as f:
+            f.write(TWM_CONFIG)
+        return ["twm", "-f", config]
+    if args.wm == "fluxbox":
+        folder = os.path.join(home, ".fluxbox")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "overlay"), "w") as f:
+            f.write(FLUXBOX_OVERLAY)
+    return [args.wm]
+
+
 def run_on_screen(args, size, home):
     server, display = start_server(size + "x24")
     manager = None
+    ended = None
     try:
         env = dict(os.environ, DISPLAY=f":{display}")
         env.pop("XAUTHORITY", None)
         if args.wm != "none":
             wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-            manager = subprocess.Popen([args.wm], env=wm_env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-            wait_until_settled(env, size, args.wm)
-        test_env = dict(env, QT_QPA_PLATFORM="xcb", KORVEL_TEST_WINDOW_MANAGER=args.wm)
+            manager_log = open(os.path.join(home, "manager.log"), "w")
+            manager = subprocess.Popen(manager_command(args, home), env=wm_env,
+                                       stdout=subprocess.DEVNULL, stderr=manager_log)
+            # twm has no work area; the test waits until it frames a window.
+            if args.wm != "twm":
+                wait_until_settled(env, size, args.wm)
+        test_env = dict(env, QT_QPA_PLATFORM="xcb",
+                        KORVEL_TEST_WINDOW_MANAGER=args.name or args.wm)
         run = subprocess.run(args.program, env=test_env, capture_output=True, text=True,
                              timeout=args.timeout)
     finally:
+        ended = manager.poll() if manager else None
         stop(manager)
         stop(server)
+    if ended is not None:
+        print(f"the window manager ended early (exit {ended}):")
+        with open(os.path.join(home, "manager.log")) as log:
+            print(log.read()[-2000:])
     return run
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--wm", required=True, choices=["openbox", "icewm", "none"])
+    parser.add_argument("--wm", required=True,
+                        choices=["openbox", "icewm", "fluxbox", "jwm", "twm", "fake", "none"])
+    parser.add_argument("--fake", help="the stand-in window manager's command line (--wm fake)")
+    parser.add_argument("--name", help="the manager's name for the test (default: --wm)")
     parser.add_argument("--sizes", nargs="+", required=True, help="WIDTHxHEIGHT ...")
     parser.add_argument("--timeout", type=int, default=240, help="seconds per screen")
     parser.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if args.program and args.program[0] == "--":
         args.program = args.program[1:]
-    tools = ["Xvfb"] + ([args.wm, "xprop"] if args.wm != "none" else [])
+    if args.wm == "fake" and not args.fake:
+        parser.error("--wm fake needs --fake")
+    tools = ["Xvfb"]
+    if args.wm not in ("none", "fake"):
+        tools.append(args.wm)
+    if args.wm != "none":
+        tools.append("xprop")
     for tool in tools:
         if shutil.which(tool) is None:
             print(f"{tool} is not installed (scripts/install-deps installs it): skipped")
