@@ -39,14 +39,15 @@ ScreenPlacement::Frames ScreenPlacement::ServerFrames()
         return inToolkitPixels(RequestX11FrameExtents(std::uint32_t(window.winId()), Patience), window);
     };
     frames.current = [](QWindow& window) -> std::optional<QMargins> {
+        // Elsewhere the toolkit knows the frame once the window is exposed.
         if (!OnX11())
-            return std::nullopt;
+            return window.isExposed() ? std::optional<QMargins>(window.frameMargins()) : std::nullopt;
         const auto frame = X11FrameOf(std::uint32_t(window.winId()));
         if (!frame)
             return std::nullopt;
         return inToolkitPixels(*frame, window);
     };
-    frames.managerRuns = [] { return OnX11() && X11WindowManagerRuns(); };
+    frames.managerRuns = [] { return !OnX11() || X11WindowManagerRuns(); };
     return frames;
 }
 
@@ -155,6 +156,11 @@ bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)
             stopFollowing();
             break;
         case QEvent::Expose:
+            // Fitted again before the window first paints, where the frame
+            // is known by now.
+            if (following_ && handle_->isExposed())
+                check();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
             if (following_)

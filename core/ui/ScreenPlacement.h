@@ -40,7 +40,8 @@ public:
         // A window manager runs, so a frame may still come.
         std::function<bool()> managerRuns;
     };
-    // The frames as the display server has them (X11); elsewhere none.
+    // The frames as the display server has them (X11); elsewhere as the
+    // toolkit has them once the window is exposed.
     static Frames ServerFrames();
 
     // How long a window manager may take to frame a window once it shows;
