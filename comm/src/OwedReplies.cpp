@@ -11,13 +11,14 @@ namespace {
 // How long a channel may stay quiet and still be taken for stalled rather
 // than silent: its frames are owed that long after their window closes.
 constexpr Millis kStallMs = 3000;
+constexpr Millis kSilentMs = 15000;
 // Frames kept per device: a device that never answers leaves no more.
 constexpr size_t kMostOwed = 64;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
 } // namespace
 
-void OwedReplies::sent(const Frame& frame, Millis /*deadline*/, Millis closes)
+void OwedReplies::sent(const Frame& frame, Millis closes)
 {
     Frames& frames = devices_[deviceOf(frame)];
     frames.push_back({++serial_, frame, closes});
@@ -30,7 +31,7 @@ void OwedReplies::sent(const Frame& frame, Millis /*deadline*/, Millis closes)
 void OwedReplies::clear()
 {
     devices_.clear();
-    channels_.clear();
+    heard_.clear();
     current_ = 0;
 }
 
@@ -57,17 +58,17 @@ OwedReplies::Frames* OwedReplies::deviceFor(Protocol protocol, const std::string
     return found;
 }
 
-bool OwedReplies::presumedSilent(const Frames& frames, const Frame& frame, Millis at) const
+OwedReplies::Silence OwedReplies::silence(const Frames& frames, const Frame& frame, Millis at) const
 {
-    const auto state = channels_.find({deviceOf(frame), frame.channel});
-    if (state != channels_.end() && state->second.silentByOrder)
-        return true;
+    const auto last = heard_.find({deviceOf(frame), frame.channel});
     const bool windowClosedUnanswered = std::any_of(frames.begin(), frames.end(), [&](const Owed& o) {
         return o.frame.channel == frame.channel && o.closes <= at;
     });
     if (!windowClosedUnanswered)
-        return false;
-    return state == channels_.end() || !state->second.heard || *state->second.heard + kStallMs < at;
+        return Silence::None;
+    if (last == heard_.end() || last->second + kSilentMs < at)
+        return Silence::Sure;
+    return last->second + kStallMs < at ? Silence::Quiet : Silence::None;
 }
 
 std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::string& reply, Millis at) const
@@ -79,9 +80,24 @@ std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::str
         if (!w.mayAnswer)
             continue;
         // The frame under way answers its own reply whatever its channel has
-        // done; a silent channel's frame answers only a reply that names it,
-        // and only within its window.
-        if (o.serial == current_ || !presumedSilent(frames, o.frame, at) || (!w.namesNoRequest && o.closes > at))
+        // done. A channel quiet for a while may still answer within a
+        // frame's window; one silent for sure only with a reply that names
+        // the frame.
+        bool may = o.serial == current_;
+        if (!may) {
+            switch (silence(frames, o.frame, at)) {
+            case Silence::None:
+                may = true;
+                break;
+            case Silence::Quiet:
+                may = o.closes > at;
+                break;
+            case Silence::Sure:
+                may = !w.namesNoRequest && o.closes > at;
+                break;
+            }
+        }
+        if (may)
             out.push_back(i);
     }
     return out;
@@ -89,19 +105,14 @@ std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::str
 
 void OwedReplies::heard(const Frame& frame, const std::string& channel, Millis at)
 {
-    ChannelState& state = channels_[{deviceOf(frame), channel}];
-    state.heard = std::max(state.heard.value_or(at), at);
-    state.silentByOrder = false;
+    const auto [it, added] = heard_.try_emplace({deviceOf(frame), channel}, at);
+    if (!added)
+        it->second = std::max(it->second, at);
 }
 
-void OwedReplies::settle(Frames& frames, size_t index, bool included, const std::optional<std::string>& sender)
+void OwedReplies::settle(Frames& frames, size_t index)
 {
-    for (size_t i = 0; i < index; ++i) {
-        const Frame& f = frames[i].frame;
-        if (sender && f.channel != *sender)
-            channels_[{deviceOf(f), f.channel}].silentByOrder = true;
-    }
-    frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(index + (included ? 1 : 0)));
+    frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(index + 1));
 }
 
 OwedReplies::Verdict OwedReplies::came(Protocol protocol, const std::string& reply, bool checkMatches, Millis at)
@@ -131,10 +142,10 @@ OwedReplies::Verdict OwedReplies::came(Protocol protocol, const std::string& rep
         // either way the answer to this request, and its channel answers.
         const std::string channel = frames[current].frame.channel;
         heard(frames[current].frame, channel, at);
-        settle(frames, first, true, channel);
+        settle(frames, first);
         return Verdict::Own;
     }
-    settle(frames, first, true, named.channel);
+    settle(frames, first);
     return currentMay ? Verdict::Doubt : Verdict::Other;
 }
 

@@ -46,8 +46,8 @@ public:
     };
 
     // A frame has gone out: it is the frame under way until attemptOver().
-    // Its time-out ends at `deadline`, its window at `closes`.
-    void sent(const Frame& frame, Millis deadline, Millis closes);
+    // Its window, one time-out after its own time-out, closes at `closes`.
+    void sent(const Frame& frame, Millis closes);
     void attemptOver() { current_ = 0; }
     // A complete reply of the protocol came, at `at` at the earliest: whose
     // it is, for the frame under way if any. A reply whose check code matches
@@ -67,25 +67,28 @@ private:
     };
     using Device = std::pair<Protocol, std::string>;
     using Frames = std::deque<Owed>;
-    struct ChannelState {
-        std::optional<Millis> heard;
-        bool silentByOrder = false;
+    enum class Silence {
+        None,  // heard lately, or no window has closed on it unanswered
+        Quiet, // a window closed unanswered, and nothing heard for a while
+        Sure,  // so, and never heard, or not for long
     };
 
     static Device deviceOf(const Frame& frame) { return {frame.protocol, frame.echoAddress}; }
     // The device the reply comes from, preferring the frame under way's.
     Frames* deviceFor(Protocol protocol, const std::string& reply);
+    Silence silence(const Frames& frames, const Frame& frame, Millis at) const;
+    // The frames that may have sent the reply, in the order sent.
     std::vector<size_t> candidates(const Frames& frames, const std::string& reply, Millis at) const;
-    bool presumedSilent(const Frames& frames, const Frame& frame, Millis at) const;
     void heard(const Frame& frame, const std::string& channel, Millis at);
-    // Settles the frames before `index`, and that one too if `included`. Of
-    // those before, the ones of another channel than `sender` (the channel
-    // the reply surely came from, if known) had no reply: silent.
-    void settle(Frames& frames, size_t index, bool included, const std::optional<std::string>& sender);
+    // A reply answers the frame at `index`, or a later one: that frame and
+    // those before it will not be answered any more.
+    static void settle(Frames& frames, size_t index);
     size_t underWay(const Frames& frames) const;
 
     std::map<Device, Frames> devices_;
-    std::map<std::pair<Device, std::string>, ChannelState> channels_;
+    // When each channel of a device was last heard (any channel of the
+    // other protocols' devices is "").
+    std::map<std::pair<Device, std::string>, Millis> heard_;
     uint64_t serial_ = 0;
     uint64_t current_ = 0; // serial of the frame under way, 0 for none
     std::optional<Frame> last_;

@@ -200,7 +200,7 @@ Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
     // time. A reply is waited for one time-out more at most (its window).
     const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
     const Millis closes = deadline + ctx.timeoutMs;
-    ctx.owed.sent(frame, deadline, closes);
+    ctx.owed.sent(frame, closes);
     Attempt attempt = receiveReply(ctx, frame, deadline, closes);
     ctx.owed.attemptOver();
     return attempt;
