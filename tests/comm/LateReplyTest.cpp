@@ -214,16 +214,20 @@ TEST_F(LateNak, TwoInARowAnswerTheirOwnRequestsOnly)
     EXPECT_EQ(readItem(0x84), ownReply(0x84));
 }
 
-// A unit silent for two requests, then NAKing each: it owes two replies, so
-// the third NAK of a read is its own and ends the wait at once. The next
-// NAK, with nothing owed, is taken at once too.
+// A unit that has answered, then is silent for two requests, then NAKs each
+// request three times: it owes two replies, so the third NAK of a read is its
+// own and ends the wait at once. The next NAK, with nothing owed, is taken at
+// once too.
 TEST_F(LateNak, OnlyAsManyAsTheUnitOwesArePassedOver)
 {
-    line.answer([](size_t index, const std::string&) {
-        if (index < 2)
+    line.answer([](size_t index, const std::string& request) {
+        if (index == 0)
+            return std::vector<Chunk>{{stdReply(ACK, request.substr(1, 7) + "00FA")}};
+        if (index < 3)
             return std::vector<Chunk>{};
         return std::vector<Chunk>{{stdReply(NAK, " 2")}, {stdReply(NAK, " 3")}, {stdReply(NAK, " 4")}};
     });
+    EXPECT_EQ(readItem(0x7F), ownReply(0x7F));
     EXPECT_EQ(readItem(0x80), "");
     EXPECT_EQ(readItem(0x81), "");
     korvel::Millis start = line.now();
@@ -251,16 +255,22 @@ TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAtOnce)
     }
 }
 
-// After a time-out, a NAK and then silence: the unit owed no more than came,
-// so the NAK answers this read.
-TEST_F(LateNak, FollowedBySilenceAnswersTheRead)
+// After a time-out, a NAK and then silence: the NAK may be the late reply of
+// the read that timed out, so the read under way gets nothing rather than a
+// reply that may be another's. Its own NAK, had it come, would have followed
+// within its window; the unit owes nothing after that, and the next read
+// takes its NAK at once.
+TEST_F(LateNak, FollowedBySilenceIsNotTakenInDoubt)
 {
     line.answer([](size_t index, const std::string&) {
         return index == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2")}};
     });
     EXPECT_EQ(readItem(0x80), "");
-    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
+    EXPECT_EQ(readItem(0x81), "");
+    const korvel::Millis start = line.now();
     EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
+    EXPECT_LT(line.now() - start, 300);
+    EXPECT_EQ(readItem(0x83), stdReply(NAK, " 2"));
 }
 
 } // namespace
