@@ -176,7 +176,9 @@ bool takeLock(QLockFile& lock)
 
 // New files of replaces cut short by a kill, and reading copies of earlier
 // builds, stay beside the file under the name a replace gives its new file.
-// Under the lock no writer has one in hand, so none is of use to anyone.
+// Under the lock no writer has one in hand, so none is of use to anyone;
+// without it, one may be another writer's that is about to take the file's
+// place.
 void removeLeftoverCopies(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -271,7 +273,8 @@ QList<FileStatus> IniSettingsStore::writeUnderLock()
     QLockFile lock(lockPath);
     if (!takeLock(lock) && lock.error() == QLockFile::LockFailedError)
         return {FileStatus::Failed};
-    removeLeftoverCopies(path_);
+    if (lock.isLocked())
+        removeLeftoverCopies(path_);
     const std::optional<QByteArray> now = fileBytes(path_);
     if (now && *now != onDisk_)
         read(*now);

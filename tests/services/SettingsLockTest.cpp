@@ -6,6 +6,7 @@
 #include "core/settings/IniSettingsStore.h"
 
 #include "tests/support/DeathAtLockMaking.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -378,6 +379,33 @@ TEST_F(SettingsLockTest, ANewFileOfAWriterThatHasTheLockStays)
         EXPECT_EQ(fileText(path), "[TQV-VKD01M_R103]\nPort=1\nTheirs=1\nRetry=3\n");
         EXPECT_EQ(entries(folder), FileName.toStdString()) << "the killed writer's copy is cleared";
     }
+}
+
+// A lock that cannot be made at all, on a full disk: the write goes on
+// without it, to fail with its cause, and leaves the new files beside the
+// file, which might be another writer's that took the lock meanwhile.
+TEST_F(SettingsLockTest, CopiesStayWhenTheLockCannotBeMade)
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QString path = disk.filePath(FileName);
+    const QString copy = disk.filePath(u'.' + FileName + QStringLiteral(".Ab12Cd"));
+    ASSERT_TRUE(writeFile(path, "[TQV-VKD01M_R103]\nPort=1\n"));
+    ASSERT_TRUE(writeFile(copy, "[TQV-VKD01M_R103]\nPo"));
+    IniSettingsStore store(path);
+    QList<FileStatus> reported;
+    store.setWriteFailureHandler([&](FileStatus status) { reported.append(status); });
+    ASSERT_TRUE(disk.fill());
+    store.set(Section, QStringLiteral("Retry"), QStringLiteral("3"));
+    EXPECT_EQ(reported, QList<FileStatus>{FileStatus::NoSpace});
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+
+    disk.freeSpace();
+    store.set(Section, QStringLiteral("Speed"), QStringLiteral("1"));
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "cleared under the lock";
 }
 
 } // namespace
