@@ -71,7 +71,7 @@ QString oneChannelItemText(const DataModel& m, const Strings& strings, int u, in
     case ItemShow::Value:
         break;
     }
-    return FormatParamValue(m, strings, u, ch, p);
+    return FormatChannelValue(m, strings, u, ch, p);
 }
 
 int temperatureUnitId(int t)

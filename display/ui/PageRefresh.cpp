@@ -265,10 +265,13 @@ void PageRefresh::armMain()
         step([&] {
             show(shown.unit, page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
         });
+        // Under the error mark the PV reads nothing, to the eye and to a
+        // screen reader alike: the poll zeroes a silent channel's PV.
         step([&] {
-            show(shown.pv, page.DispPv[c], pvText(model_, strings_, u, ch));
+            show(shown.pv, page.DispPv[c],
+                 model_.ChCommError(u, ch) != 0 ? QString() : pvText(model_, strings_, u, ch));
         });
-        step([&] { show(shown.sv, page.DispSv[c], FormatParamValue(model_, strings_, u, ch, 1)); });
+        step([&] { show(shown.sv, page.DispSv[c], FormatChannelValue(model_, strings_, u, ch, 1)); });
     }
 }
 
@@ -282,22 +285,23 @@ void PageRefresh::armOneChannel()
     if (ch < 1 || ch > ChannelCount)
         return; // no channel chosen: nothing per channel to show
     const int pageBase = page.TabStrip1->currentIndex() * ItemRowsPerPage;
-    const auto value = [&](int item) { return FormatParamValue(model_, strings_, u, ch, item); };
+    const auto value = [&](int item) { return FormatChannelValue(model_, strings_, u, ch, item); };
     const auto status = [&] { return uint16_t(model_.Status85(u, ch)); };
     const auto flag = [&](int k) { return flagOn(model_, u, ch, k); };
 
-    step([&] { setShown(page.Text_notConnect, model_.ChCommError(u, ch) != 0); });
+    bool silent = false;
+    step([&] { silent = model_.ChCommError(u, ch) != 0; });
+    step([&] { setShown(page.Text_notConnect, silent); });
     step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
     step([&] { setCaption(page.Lbl_Sensor, value(68)); });
-    // The poll zeroes a silent channel's PV: no reading to show beside the error.
-    step([&] {
-        setCaption(page.Text_PV, model_.ChCommError(u, ch) != 0 ? QString() : pvText(model_, strings_, u, ch));
-    });
+    // A silent channel's PV is zeroed by the poll and its outputs are as old
+    // as its error: no reading to show beside the error.
+    step([&] { setCaption(page.Text_PV, silent ? QString() : pvText(model_, strings_, u, ch)); });
     step([&] { setCaption(page.Text_SV, value(1)); });
     step([&] {
         bool on = false;
         if (model_.DemoMode == 0) {
-            setCaption(page.Text_MV[0], value(129));
+            setCaption(page.Text_MV[0], silent ? QString() : value(129));
             on = status() & 0x0001u;
         } else {
             on = demoOutputOn(page.Text_SV->text(), page.Text_PV->text());
@@ -311,7 +315,7 @@ void PageRefresh::armOneChannel()
                            static_cast<QWidget*>(page.Text_MV[1]), static_cast<QWidget*>(page.Label18[1])})
             setShown(w, fitted);
         if (fitted) {
-            setCaption(page.Text_MV[1], value(130));
+            setCaption(page.Text_MV[1], silent ? QString() : value(130));
             setBackground(page.Lamp_CONT[1], colorFromValue(status() & 0x0002u ? LampGreen : White));
         }
     });
@@ -395,7 +399,7 @@ void PageRefresh::settingRow(int u, int ch)
     // A channel that did not answer at start is never written: its row keeps
     // its text, but nothing can be changed there.
     const bool answered = model_.ChEnabled(u, ch) == -1;
-    const auto value = [&] { return FormatParamValue(model_, strings_, u, ch, item); };
+    const auto value = [&] { return FormatChannelValue(model_, strings_, u, ch, item); };
     switch (d.state) {
     case RowState::Value:
         setCaption(page.Setdata_Para[i], value());
