@@ -291,8 +291,13 @@ void PageRefresh::armOneChannel()
 
     bool silent = false;
     step([&] { silent = model_.ChCommError(u, ch) != 0; });
+    // A channel that did not answer at start: nothing that its settings would
+    // say, which the unit never sent.
+    bool answered = false;
+    step([&] { answered = model_.ChEnabled(u, ch) == -1; });
+    const auto said = [&](int id) { return answered ? strings_.text(id) : QString(); };
     step([&] { setShown(page.Text_notConnect, silent); });
-    step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
+    step([&] { setCaption(page.Label_CF[0], said(temperatureUnitId(model_.Param(u, ch, 68)))); });
     step([&] { setCaption(page.Lbl_Sensor, value(68)); });
     // A silent channel's PV is zeroed by the poll and its outputs are as old
     // as its error: no reading to show beside the error.
@@ -344,13 +349,13 @@ void PageRefresh::armOneChannel()
         setShown(page.Cmd_Alm[1], reset);
     });
     step([&] {
-        setCaption(page.Label_HEATCOOL, strings_.text(model_.Param(u, ch, 69) == 0 ? 315_sid : 316_sid));
+        setCaption(page.Label_HEATCOOL, said(model_.Param(u, ch, 69) == 0 ? 315_sid : 316_sid));
     });
     step([&] {
         setShown(page.Label_OUTOFF, true);
         setShown(page.tb3_OUTOFF, true);
         const bool on = controlOutputOn(model_.ModelType(u), model_.Param(u, ch, 55));
-        setCaption(page.Label_OUTOFF, strings_.text(on ? 318_sid : 317_sid));
+        setCaption(page.Label_OUTOFF, said(on ? 318_sid : 317_sid));
     });
     if (pageBase < 0)
         return;

@@ -525,7 +525,8 @@ TEST_F(PageRefreshTest, OneChannelPageOfAChannelThatNeverAnsweredShowsNoValues)
     one().Cmb_CHName->setCurrentIndex(3);
     refresh();
     for (QLabel* label : {one().Text_PV, one().Text_SV, one().Text_MV[0], one().Text_MV[1], one().Lbl_Sensor,
-                          one().Lbl_CmdVal[1], one().Lbl_CmdVal[4]})
+                          one().Lbl_CmdVal[1], one().Lbl_CmdVal[4], one().Label_CF[0], one().Label_HEATCOOL,
+                          one().Label_OUTOFF})
         EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
     EXPECT_EQ(one().Lbl_CmdVal[0]->text(), model->ModelName(0)) << "the model name is the unit's";
 
@@ -534,6 +535,8 @@ TEST_F(PageRefreshTest, OneChannelPageOfAChannelThatNeverAnsweredShowsNoValues)
     EXPECT_EQ(one().Text_SV->text(), value(0, 5, 1));
     EXPECT_EQ(one().Lbl_CmdVal[1]->text(), value(0, 5, 1));
     EXPECT_EQ(one().Text_MV[0]->text(), value(0, 5, 129));
+    EXPECT_EQ(one().Label_CF[0]->text(), "deg.C");
+    EXPECT_NE(one().Label_OUTOFF->text(), "");
 }
 
 // A silent channel's outputs are as old as its error: the page shows none
