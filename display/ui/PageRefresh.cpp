@@ -401,8 +401,8 @@ void PageRefresh::settingRow(int u, int ch)
     for (int p = 0; p < SettingPanels; ++p)
         setShown(page.Frame_sub1[std::size_t(p)], p == panel);
 
-    // A channel that did not answer at start is never written: its row keeps
-    // its text, but nothing can be changed there.
+    // A channel that did not answer at start is never written: its row shows
+    // no value, which its unit never sent, and nothing can be changed there.
     const bool answered = model_.ChEnabled(u, ch) == -1;
     const auto value = [&] { return FormatChannelValue(model_, strings_, u, ch, item); };
     switch (d.state) {
