@@ -1,11 +1,20 @@
 // The sequencer, port set-up and readers wired to the real library, which
-// talks to simulated units on a pseudo-terminal. Ticks are driven directly.
+// talks to simulated units. Ticks are driven directly.
+//
+// FakeLineFixture: the units on a fake line, the library on the line's clock.
+// Time moves only while the library waits (or the test moves it), so no load
+// of the machine can shift a reply across a time-out, and minutes of polling
+// cost only their exchanges. The fixture for every case whose outcome hangs
+// on time.
+// SimFixture: the units on a pseudo-terminal in real time, for what needs a
+// real device (a port opened by its path).
 #pragma once
 
 #include "RecordingHistory.h"
 #include "tests/support/RecordingMonitorView.h"
 
 #include "SimBus.h"
+#include "SimFakeLine.h"
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
@@ -63,7 +72,20 @@ struct UnitConfig {
     int simulated;  // channels that the simulated unit has; 0: the unit is absent
 };
 
-class SimFixture : public ::testing::Test {
+// The library as the program creates it, for the pseudo-terminal; on the
+// fake line's port operations and clock, for the fake line.
+inline STDCommPtr libraryOn(sim::SimBus&)
+{
+    return createSTDComm();
+}
+
+inline STDCommPtr libraryOn(sim::SimFakeLine&)
+{
+    return sim::SimFakeLine::newLibrary();
+}
+
+template <class Line>
+class SimFixtureOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -142,8 +164,8 @@ protected:
         return out;
     }
 
-    sim::SimBus bus;
-    STDCommPtr com = createSTDComm();
+    Line bus;
+    STDCommPtr com = libraryOn(bus);
     DataModel model;
     PollState poll;
     MemorySettingsStore settings;
@@ -158,6 +180,32 @@ protected:
     Reread reread{ctx};
     ParamWriter writer{ctx};
     Sequencer seq{ctx, port, startup, reread, &writer};
+};
+
+using SimFixture = SimFixtureOn<sim::SimBus>;
+
+class FakeLineFixture : public SimFixtureOn<sim::SimFakeLine> {
+protected:
+    // The clock that the library and the units run on, in milliseconds
+    // (bus.nowMs() is the units' scripts' clock: 0 when the line started).
+    int64_t nowMs() const { return bus.clockMs(); }
+    // The host busy elsewhere for a while: what is due meanwhile arrives.
+    void advance(int64_t ms) { bus.advance(ms); }
+
+    // The poll as the program's timer drives it: a step each time the
+    // interval of Timer1 has passed, until `ms` have passed in all (the
+    // exchanges' own waits count). The number of steps.
+    int pollFor(int64_t ms)
+    {
+        const int64_t end = nowMs() + ms;
+        int steps = 0;
+        while (nowMs() < end) {
+            advance(std::max(view.intervals.value(MonitorTimer::Timer1), 1));
+            seq.Timer1_Timer();
+            ++steps;
+        }
+        return steps;
+    }
 };
 
 } // namespace korvel::test
