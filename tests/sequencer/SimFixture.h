@@ -34,6 +34,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvel::test {
@@ -94,7 +95,11 @@ protected:
             com->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
         settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
         model.RetryCount = 1;
-        model.TimeoutIndex = 0; // 100 ms
+        // On the pseudo-terminal every answer must cross real time within the
+        // time-out: 1 s, so that a loaded machine does not turn an answer into
+        // a silence.
+        // On the fake line the shortest, 100 ms, costs nothing.
+        model.TimeoutIndex = std::is_same_v<Line, sim::SimBus> ? 9 : 0;
         choice.RetryIndex = 0;
     }
 
