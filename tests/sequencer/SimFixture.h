@@ -193,7 +193,9 @@ class FakeLineFixture : public SimFixtureOn<sim::SimFakeLine> {
 protected:
     // The clock that the library and the units run on, in milliseconds
     // (bus.nowMs() is the units' scripts' clock: 0 when the line started).
-    int64_t nowMs() const { return bus.clockMs(); }
+    // The library's clock class stays out of sight here, since the monitor
+    // has a Clock of its own in the same namespace; these reach its time.
+    int64_t clockMs() const { return bus.clockMs(); }
     // The host busy elsewhere for a while: what is due meanwhile arrives.
     void advance(int64_t ms) { bus.advance(ms); }
 
@@ -202,9 +204,9 @@ protected:
     // exchanges' own waits count). The number of steps.
     int pollFor(int64_t ms)
     {
-        const int64_t end = nowMs() + ms;
+        const int64_t end = clockMs() + ms;
         int steps = 0;
-        while (nowMs() < end) {
+        while (clockMs() < end) {
             advance(std::max(view.intervals.value(MonitorTimer::Timer1), 1));
             seq.Timer1_Timer();
             ++steps;
