@@ -97,8 +97,7 @@ protected:
         model.RetryCount = 1;
         // On the pseudo-terminal every answer must cross real time within the
         // time-out: 1 s, so that a loaded machine does not turn an answer into
-        // a silence.
-        // On the fake line the shortest, 100 ms, costs nothing.
+        // a silence. On the fake line the shortest, 100 ms, costs nothing.
         model.TimeoutIndex = std::is_same_v<Line, sim::SimBus> ? 9 : 0;
         choice.RetryIndex = 0;
     }
