@@ -170,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Each NAK within two time-outs of its request: both still owed.
         LateProbes{"At450And400MsWithinTheirWindows", 450, 400},
-        // 640 ms, and 1240 ms after its request: both past their windows.
+        // 640 ms, and 1240 ms after its request: both past their windows,
+        // the limit of what a window tells. They are paired by order, since
+        // the unit was heard within the last seconds (a stall, not silence):
+        // the reads that wait behind them time out (a communication error
+        // that ends), and no NAK answers them.
         LateProbes{"At640And900MsPastTheirWindows", 640, 900}),
     [](const ::testing::TestParamInfo<LateProbes>& info) { return std::string(info.param.name); });
 
