@@ -56,6 +56,8 @@ QString oneChannelItemText(const DataModel& m, const Strings& strings, int u, in
 {
     if (p == 0)
         return m.ModelName(u);
+    if (m.ChEnabled(u, ch) != -1)
+        return QString(); // a channel that did not answer at start: nothing its unit sent
     const ItemRule rule = oneChannelItemRule(p, m.ModelType(u));
     switch (rule.show) {
     case ItemShow::Dash:

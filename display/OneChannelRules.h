@@ -25,7 +25,8 @@ struct ItemRule {
 // Row rule of item p (1..131) for a model family; families above 4 follow family 2.
 ItemRule oneChannelItemRule(int item, int family);
 
-// The text of row item p, item 0 being the model name (checked indexes).
+// The text of row item p, item 0 being the model name (checked indexes);
+// empty for a channel that did not answer at start.
 QString oneChannelItemText(const DataModel& model, const class Strings& strings, int unit, int ch,
                            int item);
 

@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/settings/SettingsBurst.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/text/ValueFormat.h"
 #include "entry/EntryDialogs.h"
 #include "transfer/DecimalPoint.h"
 
@@ -53,23 +54,29 @@ void SettingEntry::fileRequest(int u, int c, int item, int16_t state)
     m.SeqState = state;
 }
 
-void SettingEntry::openNumericEntry(int u, int c, int item, const QString& valueText)
+bool SettingEntry::rowOffers(int u, int ch, int item, RowState state) const
+{
+    return model_.ChEnabled(u, ch) == -1 && decideSettingRow(settingRowFacts(model_, u, ch, item)).state == state;
+}
+
+void SettingEntry::openNumericEntry(int u, int c, int item)
 {
     SetEntryRange(model_, u, c, item, limits_);
-    nowText_ = valueText;
+    nowText_ = FormatChannelValue(model_, strings_, u, c, item);
     dialogs_.focusTabs();
     dialogs_.showNumericEntry();
 }
 
-void SettingEntry::Cmd_1ch_sv_Click(int u, int c, const QString& svText)
+void SettingEntry::Cmd_1ch_sv_Click(int u, int c)
 {
     view_.beep();
-    if (!validChannel(u, c) || model_.Param(u, c, 3) == 1)
+    // A channel that did not answer at start is never written.
+    if (!validChannel(u, c) || model_.Param(u, c, 3) == 1 || model_.ChEnabled(u, c) != -1)
         return;
     model_.SelItem = 1;
     model_.SelUnit = static_cast<int16_t>(u);
     model_.SelCh = static_cast<int16_t>(c);
-    openNumericEntry(u, c, 1, svText);
+    openNumericEntry(u, c, 1);
 }
 
 void SettingEntry::Cmd_AT_Click(int u, int c)
@@ -117,16 +124,16 @@ void SettingEntry::tb3_OUTOFF_Click(int u, int c)
     dialogs_.focusTabs();
 }
 
-void SettingEntry::Cmd_change_Click(int ch, int u, const QString& valueText)
+void SettingEntry::Cmd_change_Click(int ch, int u)
 {
     view_.beep();
     if (!validChannel(u, ch))
         return;
     model_.SelUnit = static_cast<int16_t>(u);
     model_.SelCh = static_cast<int16_t>(ch);
-    if (model_.Param(u, ch, 3) == 1)
+    if (model_.Param(u, ch, 3) == 1 || !rowOffers(u, ch, model_.SelItem, RowState::Value))
         return;
-    openNumericEntry(u, ch, model_.SelItem, valueText);
+    openNumericEntry(u, ch, model_.SelItem);
 }
 
 void SettingEntry::Cmd_change2_Click(int ch, int u)
@@ -136,6 +143,8 @@ void SettingEntry::Cmd_change2_Click(int ch, int u)
         return;
     model_.SelUnit = static_cast<int16_t>(u);
     model_.SelCh = static_cast<int16_t>(ch);
+    if (!rowOffers(u, ch, model_.SelItem, RowState::Selection))
+        return;
     // Auto-tuning on any channel of the unit refuses every row.
     for (int c = 1; c <= ChannelCount; ++c) {
         if (model_.Param(u, c, 3) == 1) {
@@ -155,6 +164,8 @@ void SettingEntry::Command_OUT_Click(int ch, int u, int item)
     model_.SelUnit = static_cast<int16_t>(u);
     model_.SelCh = static_cast<int16_t>(ch);
     model_.SelItem = static_cast<int16_t>(item);
+    if (!rowOffers(u, ch, item, RowState::Command))
+        return;
     const auto P = [&](int n) { return model_.Param(u, ch, n); };
     const int16_t state = AllChWrite != 0 ? 6 : 4;
     if (item == 3) {
@@ -180,6 +191,8 @@ void SettingEntry::Cmd_VKD_Click(int index, int u)
         return;
     model_.SelItem = static_cast<int16_t>(index);
     if (index == 6 || index == 7) {
+        if (model_.Param(u, 0, 5) != 1)
+            return; // the times count only with auto-start
         TimeFieldIsHours = -1;
         dialogs_.showTimeOfDay(u);
     } else {

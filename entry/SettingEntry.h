@@ -7,8 +7,13 @@
 // Param(unit, ch, item) plus the one-slot request record (SeqState, ReqUnit,
 // ReqCh, ReqCode, the item), which the sequencer performs on its next tick.
 // The window reads its lists and passes the unit and channel of each click.
+// A click may come before the page has drawn the unit that its lists now
+// name (the window takes input queued during an exchange in one go): every
+// handler judges, and every dialog shows, the unit and channel that the
+// click writes to, never what the page last drew.
 #pragma once
 
+#include "display/SettingRow.h"
 #include "entry/EntryLimits.h"
 
 #include <QString>
@@ -31,28 +36,31 @@ public:
     bool Check1_Click();
     bool allChannels() const { return AllChWrite != 0; }
 
-    // One-channel page: unit u and channel c of its lists; svText is the SV
-    // shown on the page.
-    void Cmd_1ch_sv_Click(int u, int c, const QString& svText);
+    // One-channel page: unit u and channel c of its lists.
+    void Cmd_1ch_sv_Click(int u, int c);
     void Cmd_AT_Click(int u, int c);
     void Cmd_Alm_Click(int index, int u, int c);
     void tb3_OUTOFF_Click(int u, int c);
 
-    // Setting page: row `ch` of unit u; valueText is the row's value; item
-    // is the one the item list shows (3 or 55 for the command panel).
-    void Cmd_change_Click(int ch, int u, const QString& valueText);
+    // Setting page: row `ch` of unit u; item is the one the item list shows
+    // (3 or 55 for the command panel). Each acts only where the row of (u,
+    // ch) offers its control: a channel that answered at start, and the
+    // row state that the page gives the item there.
+    void Cmd_change_Click(int ch, int u);
     void Cmd_change2_Click(int ch, int u);
     void Command_OUT_Click(int ch, int u, int item);
 
     // Unit setting page: button index 1..11 = unit item, of unit u, the unit
-    // that page shows. The dialog writes to u at OK.
+    // that page's list names. The dialog writes to u at OK. The start and
+    // end times open only while u's auto-start (item 5) is 1.
     void Cmd_VKD_Click(int index, int u);
 
     // The hand-over of every entry dialog's OK, after it stored the value in
     // Param(SelUnit, SelCh, SelItem).
     void QueueItemWrite();
 
-    // The numeric dialog's limits and texts, set by the change buttons.
+    // The numeric dialog's limits and texts, set by the change buttons from
+    // the data of the channel edited.
     const EntryLimits& limits() const { return limits_; }
     const QString& nowText() const { return nowText_; }
 
@@ -66,7 +74,8 @@ public:
 private:
     bool validChannel(int u, int c) const;
     void fileRequest(int u, int c, int item, int16_t state);
-    void openNumericEntry(int u, int c, int item, const QString& valueText);
+    bool rowOffers(int u, int ch, int item, RowState state) const;
+    void openNumericEntry(int u, int c, int item);
 
     DataModel& model_;
     SettingsStore& settings_;

@@ -198,7 +198,8 @@ double threadCpuSeconds()
 }
 
 // One exchange with a device that never answers: its wall time against the
-// bound of one time-out more than its attempts, and its CPU share.
+// bound of one time-out more than its attempts, the time to send each frame
+// at the line's speed and the Modbus RTU silent intervals; and its CPU share.
 void silentWait(int16_t protocol, const char* name, int16_t tries, int32_t timeOutMs)
 {
     Pty pty;
@@ -216,10 +217,13 @@ void silentWait(int16_t protocol, const char* name, int16_t tries, int32_t timeO
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = threadCpuSeconds() - cpu0;
     const double gaps = protocol == 3 ? 2.0 * tries * comm->getModRTUspeed() / 1000.0 : 0.0;
+    // Ten bits a character (7 data bits, parity, start and stop).
+    const double sending = tries * 10.0 * static_cast<double>(comm->getOutputBuffer().size()) /
+                           std::stod(comm->getBaudRate());
     std::printf("silent device, %s, %d attempt(s), TimeOut %d ms: reply %s, wall %.3f s (bound %.3f s), "
                 "CPU %.6f s, CPU share %.4f %%\n",
                 name, tries, timeOutMs, reply.empty() ? "empty" : "present", wall,
-                (tries + 1) * timeOutMs / 1000.0 + gaps, cpu, 100.0 * cpu / wall);
+                (tries + 1) * timeOutMs / 1000.0 + gaps + sending, cpu, 100.0 * cpu / wall);
 }
 
 // The number of reads per figure: a whole decimal number of at least 1.

@@ -1,151 +1,152 @@
 #include "OwedReplies.h"
 
+#include "WhoseReply.h"
+
 #include <algorithm>
 
 namespace korvel {
 
 namespace {
-constexpr char NAK = 21;
-// A reply ends with a two-digit sum and ETX.
-constexpr size_t kTail = 3;
+
+// How long a channel may stay quiet and still be taken for stalled rather
+// than silent: its frames are owed that long after their window closes.
+constexpr Millis kStallMs = 3000;
+constexpr Millis kSilentMs = 15000;
+// Frames kept per device: a device that never answers leaves no more.
+constexpr size_t kMostOwed = 64;
+constexpr size_t kNone = static_cast<size_t>(-1);
+
 } // namespace
 
-bool namesUnit(const std::string& reply, const std::string& unit)
+void OwedReplies::sent(const Frame& frame, Millis closes)
 {
-    return reply.size() < 1 + unit.size() + kTail || reply.compare(1, unit.size(), unit) == 0;
+    Frames& frames = devices_[deviceOf(frame)];
+    frames.push_back({++serial_, frame, closes});
+    if (frames.size() > kMostOwed)
+        frames.pop_front();
+    current_ = serial_;
+    last_ = frame;
 }
 
-// A NAK names no frame; neither does a reply too short to hold the echo.
-bool OwedReplies::nakLike(const std::string& reply, const SentFrame& frame) const
+void OwedReplies::clear()
 {
-    return reply[0] == NAK || reply.size() < 1 + frame.unit.size() + frame.echo.size() + kTail;
+    devices_.clear();
+    heard_.clear();
+    current_ = 0;
 }
 
-bool OwedReplies::presumedSilent(const std::string& unit, const std::string& channel) const
+size_t OwedReplies::underWay(const Frames& frames) const
 {
-    return silent_.count({unit, channel}) != 0;
-}
-
-void OwedReplies::setSilent(const SentFrame& frame, bool silent)
-{
-    if (silent)
-        silent_[{frame.unit, frame.channel}] = true;
-    else
-        silent_.erase({frame.unit, frame.channel});
-}
-
-size_t OwedReplies::count(const std::string& unit) const
-{
-    const auto it = units_.find(unit);
-    return it == units_.end() ? 0 : it->second.size();
-}
-
-size_t OwedReplies::nakCount(const std::string& unit) const
-{
-    const auto it = units_.find(unit);
-    if (it == units_.end())
-        return 0;
-    return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(), [&](const Owed& o) {
-        return !o.nakSpent && !presumedSilent(o.frame.unit, o.frame.channel);
-    }));
-}
-
-void OwedReplies::heardNow(Frames& frames, bool unheardAreSilent)
-{
-    for (Owed& o : frames) {
-        if (unheardAreSilent && !o.heard)
-            setSilent(o.frame, true);
-        o.heard = true;
+    for (size_t i = frames.size(); i-- > 0;) {
+        if (frames[i].serial == current_)
+            return i;
     }
+    return kNone;
 }
 
-void OwedReplies::expire(Millis now)
+OwedReplies::Frames* OwedReplies::deviceFor(Protocol protocol, const std::string& reply)
 {
-    for (auto it = units_.begin(); it != units_.end();) {
-        std::erase_if(it->second, [&](const Owed& o) {
-            if (o.frame.closes >= now)
-                return false;
-            if (!o.heard)
-                setSilent(o.frame, true);
-            return true;
-        });
-        it = it->second.empty() ? units_.erase(it) : std::next(it);
-    }
-}
-
-bool OwedReplies::mayAnswer(const std::string& reply, const Owed& owed) const
-{
-    const SentFrame& f = owed.frame;
-    if (nakLike(reply, f))
-        return !owed.nakSpent && !presumedSilent(f.unit, f.channel);
-    return reply.compare(1 + f.unit.size(), f.echo.size(), f.echo) == 0;
-}
-
-OwedReplies::Verdict OwedReplies::judge(const std::string& reply, const SentFrame& current) const
-{
-    const bool mayBeCurrent =
-        nakLike(reply, current) || reply.compare(1 + current.unit.size(), current.echo.size(), current.echo) == 0;
-    if (!mayBeCurrent)
-        return Verdict::Other;
-    const auto unit = units_.find(current.unit);
-    if (unit == units_.end())
-        return Verdict::Own;
-    bool earlierAttempt = false;
-    for (const Owed& o : unit->second) {
-        if (!mayAnswer(reply, o))
+    Frames* found = nullptr;
+    for (auto& [device, frames] : devices_) {
+        if (device.first != protocol || frames.empty() || !whoseReply(frames.back().frame, reply).fromDevice)
             continue;
-        if (o.frame.text != current.text)
-            return Verdict::Unsure;
-        earlierAttempt = true;
+        if (underWay(frames) != kNone)
+            return &frames;
+        if (!found)
+            found = &frames;
     }
-    return earlierAttempt ? Verdict::SameRequest : Verdict::Own;
+    return found;
 }
 
-void OwedReplies::came(const std::string& reply)
+OwedReplies::Silence OwedReplies::silence(const Frames& frames, const Frame& frame, Millis at) const
 {
-    const auto unit = std::find_if(units_.begin(), units_.end(), [&](const auto& u) {
-        return reply.size() >= 1 + u.first.size() + kTail && reply.compare(1, u.first.size(), u.first) == 0;
+    const auto last = heard_.find({deviceOf(frame), frame.channel});
+    const bool windowClosedUnanswered = std::any_of(frames.begin(), frames.end(), [&](const Owed& o) {
+        return o.frame.channel == frame.channel && o.closes <= at;
     });
-    if (unit == units_.end())
-        return;
-    Frames& frames = unit->second;
-    const auto it = std::find_if(frames.begin(), frames.end(), [&](const Owed& o) { return mayAnswer(reply, o); });
-    if (it != frames.end()) {
-        if (nakLike(reply, it->frame)) {
-            for (auto spent = frames.begin(); spent != std::next(it); ++spent)
-                spent->nakSpent = true;
-        } else {
-            setSilent(it->frame, false);
-            frames.erase(frames.begin(), std::next(it));
-        }
-    }
-    heardNow(frames, false);
-    if (frames.empty())
-        units_.erase(unit);
+    if (!windowClosedUnanswered)
+        return Silence::None;
+    if (last == heard_.end() || last->second + kSilentMs < at)
+        return Silence::Sure;
+    return last->second + kStallMs < at ? Silence::Quiet : Silence::None;
 }
 
-void OwedReplies::answered(const SentFrame& current, const std::string& reply)
+std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::string& reply, Millis at) const
 {
-    const auto unit = units_.find(current.unit);
-    if (unit != units_.end()) {
-        Frames& frames = unit->second;
-        heardNow(frames, true);
-        if (nakLike(reply, current)) {
-            // With frames still owed the NAK may be one of theirs, and this
-            // frame's own reply, an ACK perhaps, still to come.
-            for (Owed& o : frames)
-                o.nakSpent = true;
-            frames.push_back({current, true, true});
-        } else {
-            units_.erase(unit);
+    std::vector<size_t> out;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Owed& o = frames[i];
+        const WhoseReply w = whoseReply(o.frame, reply);
+        if (!w.mayAnswer)
+            continue;
+        // The frame under way answers its own reply whatever its channel has
+        // done. A channel quiet for a while may still answer within a
+        // frame's window; one silent for sure only with a reply that names
+        // the frame.
+        bool may = o.serial == current_;
+        if (!may) {
+            switch (silence(frames, o.frame, at)) {
+            case Silence::None:
+                may = true;
+                break;
+            case Silence::Quiet:
+                may = o.closes > at;
+                break;
+            case Silence::Sure:
+                may = !w.namesNoRequest && o.closes > at;
+                break;
+            }
         }
+        if (may)
+            out.push_back(i);
     }
-    setSilent(current, false);
+    return out;
 }
 
-void OwedReplies::owe(const SentFrame& frame, bool heard)
+void OwedReplies::heard(const Frame& frame, const std::string& channel, Millis at)
 {
-    units_[frame.unit].push_back({frame, heard, false});
+    const auto [it, added] = heard_.try_emplace({deviceOf(frame), channel}, at);
+    if (!added)
+        it->second = std::max(it->second, at);
+}
+
+void OwedReplies::settle(Frames& frames, size_t index)
+{
+    frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(index + 1));
+}
+
+OwedReplies::Verdict OwedReplies::came(Protocol protocol, const std::string& reply, bool checkMatches, Millis at)
+{
+    Frames* device = deviceFor(protocol, reply);
+    if (!device)
+        return Verdict::Other;
+    Frames& frames = *device;
+    // A reply that names a channel shows it answering, whatever it answers.
+    const WhoseReply named = whoseReply(frames.back().frame, reply);
+    if (checkMatches && named.channel)
+        heard(frames.back().frame, *named.channel, at);
+    const size_t current = underWay(frames);
+    const std::vector<size_t> cands = candidates(frames, reply, at);
+    if (cands.empty())
+        return Verdict::Other;
+    const size_t first = cands.front();
+    const bool currentMay = current != kNone && std::find(cands.begin(), cands.end(), current) != cands.end();
+    const bool sameRequest = currentMay && std::all_of(cands.begin(), cands.end(), [&](size_t i) {
+        return frames[i].frame.text == frames[current].frame.text;
+    });
+    // A garbled reply may be noise: it settles nothing.
+    if (!checkMatches)
+        return sameRequest ? Verdict::Own : Verdict::Other;
+    if (sameRequest) {
+        // Its own reply, or the same frame's sent before (an earlier attempt):
+        // either way the answer to this request, and its channel answers.
+        const std::string channel = frames[current].frame.channel;
+        heard(frames[current].frame, channel, at);
+        settle(frames, first);
+        return Verdict::Own;
+    }
+    settle(frames, first);
+    return currentMay ? Verdict::Doubt : Verdict::Other;
 }
 
 } // namespace korvel

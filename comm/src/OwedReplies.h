@@ -1,88 +1,97 @@
-// Standard protocol: the frames written whose reply may still come. A NAK
-// names only its unit and an ACK does not repeat the data written, so a late
-// reply to an earlier frame could pass for the reply to the frame under way.
-// A unit answers its frames in order, each at most once; a frame's reply is
-// waited for until its window closes (two time-outs after it was written).
+// The frames sent whose reply may still come, in every protocol, and whose
+// reply a reply that came can be. A reply does not always say which request
+// it answers (a standard NAK names its unit only; a Modbus or MEWTOCOL-COM
+// read's reply names no register), so a late reply could pass for the reply
+// to a later request. What the library knows instead:
+//
+// - A device answers its frames in order, each at most once. A reply can be
+//   the reply of the first frame it may answer or of a later one, never of
+//   an earlier one: it settles that first frame and every frame before it.
+// - A frame's reply is waited for until its window closes, one time-out
+//   after its own time-out. A frame left unanswered stays owed past its
+//   window while its channel may be stalled rather than silent: replies that
+//   come after a stall of a few seconds are paired by order, not handed to
+//   the request under way.
+// - A channel is presumed silent, and its frames answer no reply that names
+//   no request, once a later frame's own reply came first, or once one of
+//   its frames' window closed with nothing heard from the channel for a few
+//   seconds (ever, for a channel never heard). The frame under way always
+//   answers its own reply; a channel that answers is heard again.
+//
+// Each reply is judged as at the earliest moment it can have come: a host
+// held up before, during or after a write must not take a frame's window
+// for closed when the reply came in time.
 #pragma once
 
 #include "Clock.h"
+#include "Frame.h"
 
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace korvel {
 
-// Whether a standard reply comes from the unit of that address; one too
-// short to hold an address cannot be told apart, and may.
-bool namesUnit(const std::string& reply, const std::string& unit);
-
-struct SentFrame {
-    std::string unit;    // the address
-    std::string channel; // the sub-address
-    std::string echo;    // what its ACK repeats: sub-address, command type, item
-    std::string text;    // the frame: two frames mean the same when their texts do
-    Millis written = 0;
-    Millis closes = 0; // its reply is not waited for after this
-};
-
 class OwedReplies {
 public:
+    // Whose a reply is, for the frame under way.
     enum class Verdict {
-        Other,       // not the frame's reply
-        Own,         // the frame's reply: no frame owed can have sent it
-        SameRequest, // the frame's reply or an earlier attempt's at the same frame
-        Unsure,      // the frame's reply, or the reply to an owed frame that means something else
+        Own,   // its reply, or that of the same frame sent before
+        Doubt, // its reply, or an earlier frame's that means something else
+        Other, // an earlier frame's, or no owed frame's at all
     };
 
-    // Forgets the frames whose window has closed. A frame whose window closed
-    // with nothing heard from its unit had no reply: its channel is presumed
-    // silent, and sends no NAK, until one of its frames is answered.
-    void expire(Millis now);
-    // What a reply from the unit of `current`, the frame written last, is.
-    Verdict judge(const std::string& reply, const SentFrame& current) const;
-    // A reply came that is not taken for the frame under way. An ACK answers
-    // the first owed frame it echoes, and the frames before it get no reply
-    // any more. A NAK names no frame: the first one it can answer, and those
-    // before, send no NAK any more, but may still send an ACK until their
-    // window closes, so that a write is never reported done by the ACK of
-    // another.
-    void came(const std::string& reply);
-    // The reply to `current` came: nothing written before it is still to
-    // come, and what had heard nothing since it was written had no reply. A
-    // NAK names no frame: while the unit owes others, `current` may still
-    // send an ACK until its window closes.
-    void answered(const SentFrame& current, const std::string& reply);
-    // The frame's reply may still come until its window closes; `heard`:
-    // something came from its unit after it was written.
-    void owe(const SentFrame& frame, bool heard);
-
-    bool empty() const { return units_.empty(); }
-    // Frames of the unit whose reply may still come, and of those the ones
-    // that may still send a NAK.
-    size_t count(const std::string& unit) const;
-    size_t nakCount(const std::string& unit) const;
-    bool presumedSilent(const std::string& unit, const std::string& channel) const;
+    // A frame has gone out: it is the frame under way until attemptOver().
+    // Its window, one time-out after its own time-out, closes at `closes`.
+    void sent(const Frame& frame, Millis closes);
+    void attemptOver() { current_ = 0; }
+    // A complete reply of the protocol came, at `at` at the earliest: whose
+    // it is, for the frame under way if any. A reply whose check code matches
+    // settles what it answers; one that does not tells only whether it may
+    // be the frame's own (Own) or not (Other).
+    Verdict came(Protocol protocol, const std::string& reply, bool checkMatches, Millis at);
+    // Nothing sent before can be answered any more (the port closed).
+    void clear();
+    // The frame sent last, if any.
+    const std::optional<Frame>& lastFrame() const { return last_; }
 
 private:
     struct Owed {
-        SentFrame frame;
-        bool heard = false;
-        bool nakSpent = false;
+        uint64_t serial;
+        Frame frame;
+        Millis closes;
     };
-    using Frames = std::vector<Owed>;
+    using Device = std::pair<Protocol, std::string>;
+    using Frames = std::deque<Owed>;
+    enum class Silence {
+        None,  // heard lately, or no window has closed on it unanswered
+        Quiet, // a window closed unanswered, and nothing heard for a while
+        Sure,  // so, and never heard, or not for long
+    };
 
-    // Whether the reply can answer the owed frame: an ACK the frames it
-    // echoes, a NAK any that may still send one.
-    bool mayAnswer(const std::string& reply, const Owed& owed) const;
-    bool nakLike(const std::string& reply, const SentFrame& frame) const;
-    void setSilent(const SentFrame& frame, bool silent);
-    // Marks the channels of the frames that heard nothing silent; all have heard now.
-    void heardNow(Frames& frames, bool unheardAreSilent);
+    static Device deviceOf(const Frame& frame) { return {frame.protocol, frame.echoAddress}; }
+    // The device the reply comes from, preferring the frame under way's.
+    Frames* deviceFor(Protocol protocol, const std::string& reply);
+    Silence silence(const Frames& frames, const Frame& frame, Millis at) const;
+    // The frames that may have sent the reply, in the order sent.
+    std::vector<size_t> candidates(const Frames& frames, const std::string& reply, Millis at) const;
+    void heard(const Frame& frame, const std::string& channel, Millis at);
+    // A reply answers the frame at `index`, or a later one: that frame and
+    // those before it will not be answered any more.
+    static void settle(Frames& frames, size_t index);
+    size_t underWay(const Frames& frames) const;
 
-    std::map<std::string, Frames> units_;
-    std::map<std::pair<std::string, std::string>, bool> silent_;
+    std::map<Device, Frames> devices_;
+    // When each channel of a device was last heard (any channel of the
+    // other protocols' devices is "").
+    std::map<std::pair<Device, std::string>, Millis> heard_;
+    uint64_t serial_ = 0;
+    uint64_t current_ = 0; // serial of the frame under way, 0 for none
+    std::optional<Frame> last_;
 };
 
 } // namespace korvel

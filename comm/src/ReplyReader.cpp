@@ -73,7 +73,7 @@ bool ReplyReader::feedMewtocol(char ch)
         return false;
     }
     reply_ += ch;
-    return ch == '\r' && started_ && endsForRequest();
+    return ch == '\r' && started_;
 }
 
 bool ReplyReader::feedModbusAscii(char ch)
@@ -85,15 +85,7 @@ bool ReplyReader::feedModbusAscii(char ch)
     }
     const bool afterCr = !reply_.empty() && reply_.back() == '\r';
     reply_ += ch;
-    return started_ && ch == '\n' && afterCr && endsForRequest();
-}
-
-bool ReplyReader::endsForRequest()
-{
-    if (answersRequest())
-        return true;
-    restart();
-    return false;
+    return started_ && ch == '\n' && afterCr;
 }
 
 size_t ReplyReader::rtuLengthAt(size_t at) const
@@ -119,15 +111,6 @@ bool ReplyReader::rtuNamesRequest(size_t at) const
     return byteOf(rtu_, at) == byteOf(request_.echoAddress, 0) && (function == asked || function == (asked | 0x80));
 }
 
-bool ReplyReader::rtuAnswers(size_t at) const
-{
-    if (byteOf(rtu_, at + 1) & 0x80)
-        return true;
-    if (request_.dataLength >= 0)
-        return byteOf(rtu_, at + 2) == request_.dataLength;
-    return request_.echoTail.empty() || rtu_.compare(at + 2, request_.echoTail.size(), request_.echoTail) == 0;
-}
-
 bool ReplyReader::rtuCrcMatches(size_t at, size_t length) const
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(rtu_.data() + at);
@@ -150,7 +133,8 @@ bool ReplyReader::takeRtuFrame(size_t at, size_t length)
 
 // The frame that the first byte starts ends at its length; but noise before
 // a reply would hide it, so a frame of the request's address and function
-// with a good CRC that ends here is looked for wherever it starts.
+// with a good CRC that ends here is looked for wherever it starts. Whose
+// reply it is, this request's or an earlier one's, is for the caller to tell.
 bool ReplyReader::feedModbusRtu(char ch)
 {
     rtu_ += ch;
@@ -162,14 +146,8 @@ bool ReplyReader::feedModbusRtu(char ch)
     }
     const size_t n = rtu_.size();
     for (size_t at = 0; at + 5 <= n; ++at) {
-        if (!rtuNamesRequest(at) || rtuLengthAt(at) != n - at || !rtuCrcMatches(at, n - at))
-            continue;
-        if (rtuAnswers(at))
+        if (rtuNamesRequest(at) && rtuLengthAt(at) == n - at && rtuCrcMatches(at, n - at))
             return takeRtuFrame(at, n - at);
-        // Another request's reply: nothing before its end can be this one's.
-        rtu_.clear();
-        rtuFirst_ = 0;
-        return false;
     }
     const size_t length = rtuLengthAt(rtuFirst_);
     if (length == 0 || n - rtuFirst_ < length)
@@ -180,68 +158,6 @@ bool ReplyReader::feedModbusRtu(char ch)
         return takeRtuFrame(rtuFirst_, length);
     rtuFirst_ += length;
     return false;
-}
-
-bool ReplyReader::modbusAsciiAnswers() const
-{
-    // ":", the address, the function, ..., the LRC, CR LF.
-    const size_t bodyEnd = reply_.size() >= 4 ? reply_.size() - 4 : 0;
-    const auto pair = [&](size_t at) { return at + 2 <= bodyEnd ? hexPairAt(reply_, at) : std::nullopt; };
-    const std::optional<uint8_t> address = pair(1);
-    const std::optional<uint8_t> function = pair(3);
-    // A reply too short to hold the echo cannot be told apart: it goes on to
-    // the check-code test like any other.
-    if (!address || !function)
-        return true;
-    const int asked = byteOf(request_.echoRest, 0);
-    if (*address != byteOf(request_.echoAddress, 0) || (*function != asked && *function != (asked | 0x80)))
-        return false;
-    if (*function & 0x80)
-        return true;
-    if (request_.dataLength >= 0) {
-        const std::optional<uint8_t> count = pair(5);
-        return !count || *count == request_.dataLength;
-    }
-    for (size_t k = 0; k < request_.echoTail.size(); ++k) {
-        const std::optional<uint8_t> b = pair(5 + 2 * k);
-        if (!b)
-            return true;
-        if (*b != byteOf(request_.echoTail, k))
-            return false;
-    }
-    return true;
-}
-
-bool ReplyReader::mewtocolAnswers() const
-{
-    // "%", the address, then "$", the command and its data, or "!" and an
-    // error code; then the BCC and CR.
-    const std::string& address = request_.echoAddress;
-    const std::string& command = request_.echoRest;
-    const size_t l = reply_.size();
-    const size_t mark = 1 + address.size();
-    if (l < mark + 1 + 3)
-        return true;
-    if (reply_.compare(1, address.size(), address) != 0)
-        return false;
-    if (reply_[mark] == '!')
-        return true;
-    if (reply_[mark] != '$' || reply_.compare(mark + 1, command.size(), command) != 0)
-        return false;
-    const size_t dataStart = mark + 1 + command.size();
-    return request_.dataLength < 0 || l == dataStart + static_cast<size_t>(request_.dataLength) + 3;
-}
-
-bool ReplyReader::answersRequest() const
-{
-    switch (request_.protocol) {
-    case Protocol::Mewtocol:
-        return mewtocolAnswers();
-    case Protocol::ModbusAscii:
-        return modbusAsciiAnswers();
-    default:
-        return true;
-    }
 }
 
 bool ReplyReader::checkMatches() const

@@ -1,9 +1,7 @@
 // The reading rules of the four protocols, applied one character at a time,
-// and the check-code test of a complete reply. In MEWTOCOL-COM and Modbus a
-// reply that ends by its protocol's rule but does not answer the request (a
-// late reply to an earlier exchange) is passed over, and reading goes on for
-// this request's own. In the standard protocol every reply is handed on: the
-// caller tells from what each unit still owes whose reply it is.
+// and the check-code test of a complete reply. Every reply that ends by its
+// protocol's rule is handed on (Modbus RTU: every frame of the request's
+// address and function): the caller tells whose reply it is.
 #pragma once
 
 #include "Frame.h"
@@ -30,7 +28,7 @@ public:
     // True when the complete reply's check code matches. A reply too short to
     // hold a check code does not match.
     bool checkMatches() const;
-    // After a complete reply that was passed over: reading goes on for the next.
+    // After a complete reply: reading goes on for the next.
     void restart();
 
 private:
@@ -38,16 +36,10 @@ private:
     bool feedMewtocol(char ch);
     bool feedModbusAscii(char ch);
     bool feedModbusRtu(char ch);
-    // Whether the reply just ended answers the request; if not, starts over.
-    bool endsForRequest();
-    bool answersRequest() const;
-    bool modbusAsciiAnswers() const;
-    bool mewtocolAnswers() const;
     // Modbus RTU: the length of the frame that starts at `at` of the bytes
     // received, 0 while it cannot be told yet.
     size_t rtuLengthAt(size_t at) const;
     bool rtuNamesRequest(size_t at) const;
-    bool rtuAnswers(size_t at) const;
     bool rtuCrcMatches(size_t at, size_t length) const;
     bool takeRtuFrame(size_t at, size_t length);
 

@@ -82,10 +82,6 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
     int k = Inttry;
     if (k <= 0)
         return {};
-    // MEWTOCOL-COM and Modbus: the frames sent and the replies to them that came.
-    int sent = 0;
-    int came = 0;
-    Millis closes = 0;
     for (;;) {
         const Frame frame = makeFrame(m_Protocol, StrAddr, StrSubAddr, StrCmdType, StrItem, StrData);
         Mewtcolflg = frame.protocol == Protocol::Mewtocol;
@@ -97,28 +93,18 @@ std::string STDComm::RWcomm(const std::string& StrAddr, const std::string& StrSu
         if (!frame.sendable)
             return {};
 
-        const AttemptContext ctx{port_,       clock_,         m_TimeOut,   m_EventsCheck, yield_, ModRTUspeed,
-                                 m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed,       k == 1};
+        const AttemptContext ctx{port_,          clock_,      m_TimeOut,  m_EventsCheck, yield_,     ModRTUspeed,
+                                 m_OutputBuffer, m_RecvBytes, m_LastItem, m_Owed,        quietSince_, k == 1};
         const Attempt attempt = runAttempt(ctx, frame);
-        sent += attempt.sent;
-        came += attempt.came;
-        closes = std::max(closes, attempt.closes);
         const bool replied = !attempt.reply.empty() && attempt.reply != kCheckErrorMarker;
-        if (replied || --k < 1) {
-            // Every frame sent owes its reply, even when an earlier one's late
-            // reply answered it, and so does one that ended on a check error
-            // (noise that looked like a reply). Standard replies say whom
-            // they answer; the others' are waited for here, and dropped.
-            if (frame.protocol != Protocol::Standard && sent > came)
-                dropLateReplies(ctx, frame, sent - came, closes);
+        if (replied || --k < 1)
             return attempt.reply;
-        }
     }
 }
 
 void STDComm::RecvBufClear()
 {
-    discardWaiting(port_, m_Owed);
+    discardWaiting(port_, clock_, m_Owed, quietSince_);
 }
 
 void STDComm::SendBufClear()
@@ -234,6 +220,8 @@ bool STDComm::PortOpen()
 bool STDComm::openPort()
 {
     port_.close();
+    // No reply to what was sent before can come on the port opened anew.
+    m_Owed.clear();
     const int number = checkPortNumber(m_Port, m_ComMsgCheck);
     if (number == 0)
         return false;

@@ -113,6 +113,7 @@ private:
     int16_t m_Protocol = 0;
     std::string m_LastItem;
     OwedReplies m_Owed;
+    Millis quietSince_ = 0;
     RecvBytes m_RecvBytes{};
     std::array<uint8_t, 8> m_SendBytes{};
 

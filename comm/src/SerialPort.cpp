@@ -2,11 +2,23 @@
 
 #include "ComErrors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <poll.h>
 #include <system_error>
 
 namespace korvel {
+
+namespace {
+
+// poll() takes an int of milliseconds, and a negative one means no limit.
+int pollTimeout(Millis ms)
+{
+    return static_cast<int>(std::clamp<Millis>(ms, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 SerialPort::SerialPort(const PortOps& ops, Clock& clock) : ops_(ops), clock_(clock)
 {
@@ -174,19 +186,19 @@ bool SerialPort::output(const std::string& bytes, Millis deadline)
         const Millis left = deadline - clock_.now();
         if (left <= 0)
             return false;
-        const int r = ops_.wait(fd_, POLLOUT, static_cast<int>(left));
+        const int r = ops_.wait(fd_, POLLOUT, pollTimeout(left));
         if (r < 0 || (r & (POLLERR | POLLHUP | POLLNVAL)))
             return false;
     }
     return true;
 }
 
-SerialPort::WaitResult SerialPort::waitInput(int timeoutMs)
+SerialPort::WaitResult SerialPort::waitInput(Millis timeoutMs)
 {
     requireOpen();
     if (buffered() > 0)
         return WaitResult::Ready;
-    const int r = ops_.wait(fd_, POLLIN, timeoutMs);
+    const int r = ops_.wait(fd_, POLLIN, pollTimeout(timeoutMs));
     if (r == 0)
         return WaitResult::TimedOut;
     // A hung-up device (unplugged adapter, closed pseudo-terminal) reports

@@ -59,8 +59,9 @@ public:
     int outputCount();
 
     enum class WaitResult { Ready, TimedOut, Broken };
-    // Waits for input up to timeoutMs.
-    WaitResult waitInput(int timeoutMs);
+    // Waits for input up to timeoutMs; a wait longer than one poll() can
+    // take is cut to that, never taken for "forever".
+    WaitResult waitInput(Millis timeoutMs);
 
     void setInputLen(int len) { inputLen_ = len; }
     int inputLen() const { return inputLen_; }

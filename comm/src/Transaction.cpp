@@ -3,7 +3,7 @@
 #include "ComErrors.h"
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 
 namespace korvel {
 
@@ -14,7 +14,6 @@ constexpr Millis kYieldIntervalMs = 10;
 constexpr Millis kDrainQuietMs = 200;
 constexpr Millis kDrainLimitMs = 2000;
 const char* const kDrainedItem = "0010000100";
-constexpr char kNak = 21;
 
 void yieldIfWanted(const AttemptContext& ctx)
 {
@@ -42,7 +41,7 @@ void waitForInput(const AttemptContext& ctx, Millis deadline)
         return;
     if (!ctx.eventsCheck && ctx.yield)
         left = std::min(left, kYieldIntervalMs);
-    if (ctx.port.waitInput(static_cast<int>(left)) == SerialPort::WaitResult::Broken)
+    if (ctx.port.waitInput(left) == SerialPort::WaitResult::Broken)
         idleUntil(ctx, deadline);
 }
 
@@ -57,16 +56,23 @@ bool feedReceived(SerialPort& port, ReplyReader& reader, size_t count)
     return false;
 }
 
-// Reads until a reply is complete or the deadline passes.
+// Reads until a reply is complete or the deadline passes. Each time the input
+// is seen empty, the moment before the look is kept: a reply completed later
+// came no earlier than that.
 bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
 {
     SerialPort& port = ctx.port;
     for (;;) {
         yieldIfWanted(ctx);
+        const Millis looked = ctx.clock.now();
         // What the port's buffer holds, else one read of the device: a device
         // that never stops talking cannot keep the loop from its deadline.
-        if (port.hasInput() && feedReceived(port, reader, port.buffered()))
-            return true;
+        if (port.hasInput()) {
+            if (feedReceived(port, reader, port.buffered()))
+                return true;
+        } else {
+            ctx.quietSince = looked;
+        }
         if (ctx.clock.now() >= deadline) {
             // The host may have been held up (a long repaint, a stopped
             // process) while the reply came in time: what had arrived by now
@@ -78,127 +84,92 @@ bool receive(const AttemptContext& ctx, ReplyReader& reader, Millis deadline)
     }
 }
 
+struct Judged {
+    std::string reply;
+    bool good; // its check code matches
+    OwedReplies::Verdict verdict;
+};
+
+// A complete reply read for the frame under way: whose it is.
+Judged judge(const AttemptContext& ctx, const Frame& frame, ReplyReader& reader)
+{
+    Judged j{reader.reply(), reader.checkMatches(), {}};
+    reader.restart();
+    j.verdict = ctx.owed.came(frame.protocol, j.reply, j.good, ctx.quietSince);
+    return j;
+}
+
 // After that item's reply the device keeps talking: read and discard until
 // the line is quiet for a while, and never longer than the limit in all.
-// Gives the good replies to the request among what was read.
-int drain(const AttemptContext& ctx, const Frame& frame)
+// What comes is still judged for what it settles.
+void drain(const AttemptContext& ctx, const Frame& frame)
 {
     RecvBytes scratch{};
     ReplyReader reader(frame, scratch);
-    int came = 0;
     const Millis limit = ctx.clock.now() + kDrainLimitMs;
     Millis deadline = ctx.clock.now() + kDrainQuietMs;
     for (;;) {
         yieldIfWanted(ctx);
         const Millis now = ctx.clock.now();
         if (now >= deadline || now >= limit)
-            return came;
+            return;
         ctx.port.setInputLen(1);
         char ch;
         if (ctx.port.hasInput() && ctx.port.readChar(ch)) {
             deadline = ctx.clock.now() + kDrainQuietMs;
-            if (reader.feed(ch)) {
-                came += reader.checkMatches();
-                reader.restart();
-            }
+            if (reader.feed(ch))
+                judge(ctx, frame, reader);
         } else {
+            ctx.quietSince = now;
             waitForInput(ctx, std::min(deadline, limit));
         }
     }
 }
 
-// The result of a complete reply, after what the protocol does past its end.
-Attempt finish(const AttemptContext& ctx, const Frame& frame, const ReplyReader& reader, Millis closes)
+// The attempt's result, after what the protocol does past a reply's end.
+Attempt finish(const AttemptContext& ctx, const Frame& frame, std::string reply)
 {
-    Attempt a{reader.checkMatches() ? reader.reply() : kCheckErrorMarker, true, 0, closes};
-    a.came = a.reply != kCheckErrorMarker;
     if (frame.protocol == Protocol::Mewtocol && ctx.lastItem == kDrainedItem)
-        a.came += drain(ctx, frame);
+        drain(ctx, frame);
     if (frame.protocol == Protocol::ModbusRtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
-    return a;
+    return {std::move(reply), true};
 }
 
-Attempt standardResult(const std::string& reply, Millis closes)
+// A reply that may be an earlier frame's that means something else is not
+// taken. With attempts left the attempt ends at its time-out and the next one
+// tells. The last attempt waits while its own reply may still come (its
+// window): each reply settles at least one frame owed, so the frame's own
+// may still be told from the others; if not, the attempt gets nothing.
+Attempt receiveReply(const AttemptContext& ctx, const Frame& frame, Millis deadline, Millis closes)
 {
-    return {standardCheckMatches(reply) ? reply : kCheckErrorMarker, true, 0, closes};
-}
-
-// Standard protocol. The reply that no owed frame can have sent is this
-// frame's; so is one that only an earlier attempt at the same frame can have
-// sent. One that an owed frame meaning something else may have sent is in
-// doubt: with attempts left the attempt ends at its time-out, and the next
-// one tells (what answers an earlier attempt at the same frame answers it).
-// The last attempt waits while this frame's own reply could still come: a
-// unit answers in order, so a reply after the doubtful one is judged the
-// same way, and a doubtful NAK that nothing follows is taken. A doubtful
-// ACK never is: it would report as done a write that the unit may have
-// refused.
-Attempt receiveStandard(const AttemptContext& ctx, const Frame& frame, const SentFrame& sent, Millis deadline)
-{
-    OwedReplies& owed = ctx.owed;
     ReplyReader reader(frame, ctx.recvBytes);
     bool doubt = false;
-    std::optional<std::string> lastDoubtful;
-    bool heard = false;
-    while (receive(ctx, reader, doubt && ctx.lastAttempt ? sent.closes : deadline)) {
-        const std::string reply = reader.reply();
-        reader.restart();
-        // A host held up past the deadline must not take a frame's window
-        // for closed when the reply came.
-        owed.expire(std::min(ctx.clock.now(), deadline));
-        if (!namesUnit(reply, sent.unit)) {
-            owed.came(reply);
-            continue;
-        }
-        heard = true;
-        switch (owed.judge(reply, sent)) {
-        case OwedReplies::Verdict::Own:
-            owed.answered(sent, reply);
-            return standardResult(reply, sent.closes);
-        case OwedReplies::Verdict::SameRequest:
-            // It may be the earlier attempt's: this one's may still come.
-            owed.came(reply);
-            owed.owe(sent, true);
-            return standardResult(reply, sent.closes);
-        case OwedReplies::Verdict::Unsure:
-            doubt = true;
-            lastDoubtful = reply;
-            owed.came(reply);
-            break;
-        case OwedReplies::Verdict::Other:
-            // It answers an earlier frame, and so did what came before it.
-            lastDoubtful.reset();
-            owed.came(reply);
-            break;
-        }
+    while (receive(ctx, reader, doubt && ctx.lastAttempt ? closes : deadline)) {
+        Judged j = judge(ctx, frame, reader);
+        if (j.verdict == OwedReplies::Verdict::Own)
+            return finish(ctx, frame, j.good ? std::move(j.reply) : kCheckErrorMarker);
+        doubt = doubt || j.verdict == OwedReplies::Verdict::Doubt;
     }
-    if (!doubt || !ctx.lastAttempt) {
-        owed.owe(sent, heard);
-    } else if (lastDoubtful && (*lastDoubtful)[0] == kNak) {
-        owed.answered(sent, *lastDoubtful);
-        return standardResult(*lastDoubtful, sent.closes);
-    }
-    // Otherwise its window has closed: its reply is not owed any more.
-    return {{}, true, 0, sent.closes};
+    return {{}, true};
 }
 
 } // namespace
 
-void discardWaiting(SerialPort& port, OwedReplies& owed)
+void discardWaiting(SerialPort& port, Clock& clock, OwedReplies& owed, Millis& quietSince)
 {
-    if (!owed.empty()) {
-        const Frame standard;
+    if (const std::optional<Frame>& last = owed.lastFrame()) {
         RecvBytes scratch{};
-        ReplyReader reader(standard, scratch);
+        ReplyReader reader(*last, scratch);
         char ch;
         for (int n = port.inputCount(); n > 0 && port.readChar(ch); --n) {
             if (reader.feed(ch)) {
-                owed.came(reader.reply());
+                owed.came(last->protocol, reader.reply(), reader.checkMatches(), quietSince);
                 reader.restart();
             }
         }
     }
+    quietSince = clock.now();
     port.discardInput();
 }
 
@@ -208,17 +179,13 @@ Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
     if (!port.isOpen())
         raiseError(ErrNotOpen);
     const bool rtu = frame.protocol == Protocol::ModbusRtu;
-    const bool standard = frame.protocol == Protocol::Standard;
 
     port.setInputLen(1);
     if (rtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
-    // Whatever is still waiting answers an earlier request (a reply that came
-    // after its time-out, the rest of a reply): it must not answer this one.
-    if (standard)
-        discardWaiting(port, ctx.owed);
-    else
-        port.discardInput();
+    // Whatever is still waiting answers an earlier request: it must not
+    // answer this one.
+    discardWaiting(port, ctx.clock, ctx.owed, ctx.quietSince);
     ctx.outputBuffer = frame.text;
     const Millis writeDeadline = ctx.clock.now() + ctx.timeoutMs;
     if (!port.output(frame.text, writeDeadline)) {
@@ -226,33 +193,17 @@ Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
         idleUntil(ctx, writeDeadline);
         return {};
     }
-    const Millis written = ctx.clock.now();
     if (rtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
     // The time-out runs from here: a host held up before the frame went out
-    // (or the silent intervals around it) must not eat into the device's time.
+    // (or the silent intervals around it) must not eat into the device's
+    // time. A reply is waited for one time-out more at most (its window).
     const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
     const Millis closes = deadline + ctx.timeoutMs;
-
-    if (standard) {
-        ctx.owed.expire(written);
-        const SentFrame sent{frame.echoAddress, frame.channel, frame.echoRest, frame.text, written, closes};
-        return receiveStandard(ctx, frame, sent, deadline);
-    }
-    ReplyReader reader(frame, ctx.recvBytes);
-    if (receive(ctx, reader, deadline))
-        return finish(ctx, frame, reader, closes);
-    return {{}, true, 0, closes};
-}
-
-void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int owed, Millis until)
-{
-    RecvBytes scratch{};
-    ReplyReader reader(frame, scratch);
-    while (owed > 0 && receive(ctx, reader, until)) {
-        owed -= reader.checkMatches();
-        reader.restart();
-    }
+    ctx.owed.sent(frame, closes);
+    Attempt attempt = receiveReply(ctx, frame, deadline, closes);
+    ctx.owed.attemptOver();
+    return attempt;
 }
 
 } // namespace korvel

@@ -1,5 +1,6 @@
-// One attempt of a request/reply exchange: send the frame, read the reply
-// until its end rule or the attempt's deadline, test its check code.
+// One attempt of a request/reply exchange: send the frame, read replies
+// until the frame's own comes or the attempt's time is up, and tell with the
+// frames still owed (OwedReplies) whose each reply is.
 #pragma once
 
 #include "Clock.h"
@@ -26,33 +27,25 @@ struct AttemptContext {
     std::string& outputBuffer;          // receives the frame sent
     RecvBytes& recvBytes;
     const std::string& lastItem; // MEWTOCOL-COM: drains after one item
-    OwedReplies& owed;           // standard protocol; kept up to date by the attempt
-    bool lastAttempt;            // of the exchange
+    OwedReplies& owed;
+    // When the port's input was last seen empty: what is read after came no
+    // earlier. Kept from one exchange to the next.
+    Millis& quietSince;
+    bool lastAttempt; // of the exchange
 };
 
 struct Attempt {
-    // The reply frame, the check-error marker, or an empty text on time-out.
+    // The reply frame, the check-error marker, or an empty text.
     std::string reply;
     // Whether the frame went out.
     bool sent = false;
-    // MEWTOCOL-COM and Modbus: the good replies to the request that came,
-    // those read away after the reply included.
-    int came = 0;
-    // When a reply to the frame is no longer waited for: one time-out after
-    // the attempt's own.
-    Millis closes = 0;
 };
 
 // Raises the not-open error on a closed port.
 Attempt runAttempt(const AttemptContext& ctx, const Frame& frame);
 
-// MEWTOCOL-COM and Modbus, whose replies cannot say which attempt they
-// answer: after an exchange whose attempts still owe `owed` replies, reads
-// and drops them until they have come or `until`, the last window's close.
-void dropLateReplies(const AttemptContext& ctx, const Frame& frame, int owed, Millis until);
-
-// Discards the input not yet read. Standard replies in it count first for
-// what their units owe.
-void discardWaiting(SerialPort& port, OwedReplies& owed);
+// Discards the input not yet read; the replies in it are read first for what
+// they settle of the frames owed.
+void discardWaiting(SerialPort& port, Clock& clock, OwedReplies& owed, Millis& quietSince);
 
 } // namespace korvel

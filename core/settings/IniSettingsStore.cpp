@@ -3,9 +3,11 @@
 #include "core/MemoryFile.h"
 #include "core/RegularFile.h"
 #include "core/WholeFile.h"
+#include "core/settings/AbandonedLock.h"
 #include "core/settings/IniText.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -25,8 +29,11 @@ const QString Organisation = QStringLiteral("KORVEL MORWENT");
 const QString Application = QStringLiteral("TQV-VKD01M_R103");
 
 // How long a write waits for another writer's lock, which QSettings holds
-// only while it reads and writes the file.
+// only while it reads and writes the file, and how long it pauses between
+// its tries, doubling from the first.
 constexpr int LockWaitMs = 5000;
+constexpr int FirstLockPauseMs = 20;
+constexpr int LongestLockPauseMs = 500;
 
 // Every key that QSettings gives when asked for it, by the name it is asked
 // by (IniFoldedKey), with its value; a key that stands in the file under
@@ -148,9 +155,30 @@ FileStatus lockPlaceStatus(const QString& path)
     return FileStatus::Ok;
 }
 
+// Takes the lock, waiting for another writer's. A lock that a killed writer
+// left is cleared at once: QLockFile clears one that names a process that is
+// gone, and one left empty is cleared here (the lock file, or the one that
+// guards its removal, ".rmlock"). Whether it was taken; when not, the lock's
+// error says why, LockFailedError when another writer held it all the time.
+bool takeLock(QLockFile& lock)
+{
+    const QDeadlineTimer deadline(LockWaitMs);
+    for (int pause = FirstLockPauseMs;; pause = std::min(2 * pause, LongestLockPauseMs)) {
+        if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError)
+            return lock.isLocked();
+        if (RemoveAbandonedLock(lock.fileName()) || RemoveAbandonedLock(lock.fileName() + QStringLiteral(".rmlock")))
+            continue;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(std::min<qint64>(pause, deadline.remainingTime()));
+    }
+}
+
 // New files of replaces cut short by a kill, and reading copies of earlier
 // builds, stay beside the file under the name a replace gives its new file.
-// Under the lock no writer has one in hand, so none is of use to anyone.
+// Under the lock no writer has one in hand, so none is of use to anyone;
+// without it, one may be another writer's that is about to take the file's
+// place.
 void removeLeftoverCopies(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -243,9 +271,10 @@ QList<FileStatus> IniSettingsStore::writeUnderLock()
     if (const FileStatus place = lockPlaceStatus(lockPath); place != FileStatus::Ok)
         return {place};
     QLockFile lock(lockPath);
-    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError)
+    if (!takeLock(lock) && lock.error() == QLockFile::LockFailedError)
         return {FileStatus::Failed};
-    removeLeftoverCopies(path_);
+    if (lock.isLocked())
+        removeLeftoverCopies(path_);
     const std::optional<QByteArray> now = fileBytes(path_);
     if (now && *now != onDisk_)
         read(*now);

@@ -12,9 +12,13 @@
 // expected. When another program (or a hand) changed the file meanwhile,
 // its keys stay and this store's changes go over them; the file is read
 // again, written and renamed under the lock that QSettings takes (the
-// file's name and ".lock"), so two writers at once keep each other's keys;
-// a folder, a special file or a link that leads to no file in the lock's
-// place fails each write at once with that cause. The bytes read are what
+// file's name and ".lock"), so two writers at once keep each other's keys.
+// A write waits up to 5 s for another writer's lock; one that a killed
+// writer left, naming a process that is gone or left empty as it was made
+// (core/settings/AbandonedLock.h), is cleared at once. The new files of
+// replaces that a kill cut short are removed only under the lock. A folder,
+// a special file or a link that leads to no file in the lock's place fails
+// each write at once with that cause. The bytes read are what
 // QSettings parses, in a copy of their own (it keeps what it read of a
 // file's name while size and time stay) that lies in memory, so that a
 // program killed as it reads leaves no copy behind; keys compare as

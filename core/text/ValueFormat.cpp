@@ -200,6 +200,11 @@ QString FormatParamValue(const DataModel& model, const Strings& strings, int uni
     return formatValid(c);
 }
 
+QString FormatChannelValue(const DataModel& model, const Strings& strings, int unit, int ch, int item)
+{
+    return model.ChEnabled(unit, ch) == -1 ? FormatParamValue(model, strings, unit, ch, item) : QString();
+}
+
 QString FormatPvValue(const DataModel& model, const Strings& strings, int unit, int ch)
 {
     const QString text = FormatParamValue(model, strings, unit, ch, 128);

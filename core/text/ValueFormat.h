@@ -15,6 +15,12 @@ class Strings;
 // item's list of meanings.
 QString FormatParamValue(const DataModel& model, const Strings& strings, int unit, int ch, int item);
 
+// Display text of controller item `item` of channel ch (1..16) as the pages
+// and the entry dialogs show it: as FormatParamValue, but "" for a channel
+// that did not answer at start, whose image holds no value that its unit
+// sent, only the 0 of the start.
+QString FormatChannelValue(const DataModel& model, const Strings& strings, int unit, int ch, int item);
+
 // Display text of the PV of channel 1..16: as FormatParamValue for item 128,
 // but "" until the channel's first PV has been stored, for the 0 held until
 // then is no reading ("----" still when the model lacks the item).

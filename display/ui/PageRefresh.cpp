@@ -265,10 +265,13 @@ void PageRefresh::armMain()
         step([&] {
             show(shown.unit, page.Label_Unit[c], strings_.text(temperatureUnitId(model_.Param(u, ch, 68))));
         });
+        // Under the error mark the PV reads nothing, to the eye and to a
+        // screen reader alike: the poll zeroes a silent channel's PV.
         step([&] {
-            show(shown.pv, page.DispPv[c], pvText(model_, strings_, u, ch));
+            show(shown.pv, page.DispPv[c],
+                 model_.ChCommError(u, ch) != 0 ? QString() : pvText(model_, strings_, u, ch));
         });
-        step([&] { show(shown.sv, page.DispSv[c], FormatParamValue(model_, strings_, u, ch, 1)); });
+        step([&] { show(shown.sv, page.DispSv[c], FormatChannelValue(model_, strings_, u, ch, 1)); });
     }
 }
 
@@ -282,22 +285,28 @@ void PageRefresh::armOneChannel()
     if (ch < 1 || ch > ChannelCount)
         return; // no channel chosen: nothing per channel to show
     const int pageBase = page.TabStrip1->currentIndex() * ItemRowsPerPage;
-    const auto value = [&](int item) { return FormatParamValue(model_, strings_, u, ch, item); };
+    const auto value = [&](int item) { return FormatChannelValue(model_, strings_, u, ch, item); };
     const auto status = [&] { return uint16_t(model_.Status85(u, ch)); };
     const auto flag = [&](int k) { return flagOn(model_, u, ch, k); };
 
-    step([&] { setShown(page.Text_notConnect, model_.ChCommError(u, ch) != 0); });
-    step([&] { setCaption(page.Label_CF[0], strings_.text(temperatureUnitId(model_.Param(u, ch, 68)))); });
+    bool silent = false;
+    step([&] { silent = model_.ChCommError(u, ch) != 0; });
+    // A channel that did not answer at start: nothing that its settings would
+    // say, which the unit never sent.
+    bool answered = false;
+    step([&] { answered = model_.ChEnabled(u, ch) == -1; });
+    const auto said = [&](int id) { return answered ? strings_.text(id) : QString(); };
+    step([&] { setShown(page.Text_notConnect, silent); });
+    step([&] { setCaption(page.Label_CF[0], said(temperatureUnitId(model_.Param(u, ch, 68)))); });
     step([&] { setCaption(page.Lbl_Sensor, value(68)); });
-    // The poll zeroes a silent channel's PV: no reading to show beside the error.
-    step([&] {
-        setCaption(page.Text_PV, model_.ChCommError(u, ch) != 0 ? QString() : pvText(model_, strings_, u, ch));
-    });
+    // A silent channel's PV is zeroed by the poll and its outputs are as old
+    // as its error: no reading to show beside the error.
+    step([&] { setCaption(page.Text_PV, silent ? QString() : pvText(model_, strings_, u, ch)); });
     step([&] { setCaption(page.Text_SV, value(1)); });
     step([&] {
         bool on = false;
         if (model_.DemoMode == 0) {
-            setCaption(page.Text_MV[0], value(129));
+            setCaption(page.Text_MV[0], silent ? QString() : value(129));
             on = status() & 0x0001u;
         } else {
             on = demoOutputOn(page.Text_SV->text(), page.Text_PV->text());
@@ -311,7 +320,7 @@ void PageRefresh::armOneChannel()
                            static_cast<QWidget*>(page.Text_MV[1]), static_cast<QWidget*>(page.Label18[1])})
             setShown(w, fitted);
         if (fitted) {
-            setCaption(page.Text_MV[1], value(130));
+            setCaption(page.Text_MV[1], silent ? QString() : value(130));
             setBackground(page.Lamp_CONT[1], colorFromValue(status() & 0x0002u ? LampGreen : White));
         }
     });
@@ -340,13 +349,13 @@ void PageRefresh::armOneChannel()
         setShown(page.Cmd_Alm[1], reset);
     });
     step([&] {
-        setCaption(page.Label_HEATCOOL, strings_.text(model_.Param(u, ch, 69) == 0 ? 315_sid : 316_sid));
+        setCaption(page.Label_HEATCOOL, said(model_.Param(u, ch, 69) == 0 ? 315_sid : 316_sid));
     });
     step([&] {
         setShown(page.Label_OUTOFF, true);
         setShown(page.tb3_OUTOFF, true);
         const bool on = controlOutputOn(model_.ModelType(u), model_.Param(u, ch, 55));
-        setCaption(page.Label_OUTOFF, strings_.text(on ? 318_sid : 317_sid));
+        setCaption(page.Label_OUTOFF, said(on ? 318_sid : 317_sid));
     });
     if (pageBase < 0)
         return;
@@ -392,10 +401,10 @@ void PageRefresh::settingRow(int u, int ch)
     for (int p = 0; p < SettingPanels; ++p)
         setShown(page.Frame_sub1[std::size_t(p)], p == panel);
 
-    // A channel that did not answer at start is never written: its row keeps
-    // its text, but nothing can be changed there.
+    // A channel that did not answer at start is never written: its row shows
+    // no value, which its unit never sent, and nothing can be changed there.
     const bool answered = model_.ChEnabled(u, ch) == -1;
-    const auto value = [&] { return FormatParamValue(model_, strings_, u, ch, item); };
+    const auto value = [&] { return FormatChannelValue(model_, strings_, u, ch, item); };
     switch (d.state) {
     case RowState::Value:
         setCaption(page.Setdata_Para[i], value());

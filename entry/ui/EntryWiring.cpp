@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 
 namespace korvel {
 
@@ -23,7 +22,7 @@ void ConnectSettingEntry(SettingEntry& entry, OneChannelPage& one, SettingPage& 
     const auto unit1 = [p1] { return p1->Cmb_VKDNo->currentIndex(); };
     const auto channel1 = [p1] { return p1->Cmb_CHName->currentIndex() + 1; };
     QObject::connect(p1, &OneChannelPage::Cmd_1ch_sv_Click, p1,
-                     [=] { e->Cmd_1ch_sv_Click(unit1(), channel1(), p1->Text_SV->text()); });
+                     [=] { e->Cmd_1ch_sv_Click(unit1(), channel1()); });
     QObject::connect(p1, &OneChannelPage::Cmd_AT_Click, p1, [=] { e->Cmd_AT_Click(unit1(), channel1()); });
     QObject::connect(p1, &OneChannelPage::Cmd_Alm_Click, p1,
                      [=](int index) { e->Cmd_Alm_Click(index, unit1(), channel1()); });
@@ -34,10 +33,7 @@ void ConnectSettingEntry(SettingEntry& entry, OneChannelPage& one, SettingPage& 
     const auto unit2 = [p2] { return p2->Cmb_ChNo1->currentIndex(); };
     QObject::connect(p2->Check1, &QCheckBox::clicked, p2,
                      [=] { p2->Check1->setChecked(e->Check1_Click()); });
-    QObject::connect(p2, &SettingPage::Cmd_change_Click, p2, [=](int ch) {
-        if (ch >= 1 && ch <= ChannelCount)
-            e->Cmd_change_Click(ch, unit2(), p2->Setdata_Para[ch]->text());
-    });
+    QObject::connect(p2, &SettingPage::Cmd_change_Click, p2, [=](int ch) { e->Cmd_change_Click(ch, unit2()); });
     QObject::connect(p2, &SettingPage::Cmd_change2_Click, p2,
                      [=](int ch) { e->Cmd_change2_Click(ch, unit2()); });
     QObject::connect(p2, &SettingPage::Command_OUT_Click, p2,

@@ -51,6 +51,12 @@ protected:
         ASSERT_TRUE(comm->PortOpen());
     }
 
+    // A standard read of an item of channel 1 of unit 0.
+    std::string read(int16_t tries, const std::string& item)
+    {
+        return comm->RWcomm(" ", "!", " ", item, "", tries);
+    }
+
     struct Released {
         void operator()(korvel::STDComm* c) const { c->Release(); }
     };

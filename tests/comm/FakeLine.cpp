@@ -1,5 +1,7 @@
 #include "FakeLine.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <poll.h>
@@ -37,6 +39,11 @@ void FakeLine::deliverDue()
 
 void FakeLine::written(const std::string& frame)
 {
+    const WriteHoldUp hold = holdUpInWrite_ ? holdUpInWrite_(frame) : WriteHoldUp{};
+    if (hold.lost) {
+        now_ += hold.ms;
+        return;
+    }
     const size_t index = frames_.size();
     frames_.push_back(frame);
     writeTimes_.push_back(now_);
@@ -49,10 +56,17 @@ void FakeLine::written(const std::string& frame)
             at = std::max(at, coming_.back().at);
         coming_.push_back({at, c.bytes});
     }
+    now_ += hold.ms;
 }
 
 int FakeLine::wait(short events, int timeoutMs)
 {
+    // poll() would take a negative time-out for no limit at all: a failure,
+    // waited out here as a long wait so that the test ends.
+    if (timeoutMs < 0) {
+        ADD_FAILURE() << "a wait without limit";
+        timeoutMs = 3600 * 1000;
+    }
     if (events & POLLOUT)
         return POLLOUT;
     deliverDue();
@@ -92,7 +106,8 @@ const korvel::PortOps& FakeLine::ops()
                 return;
             line->deliverDue();
             line->arrived_.clear();
-            line->now_ += line->holdUpMs_;
+            if (line->holdUpAtDiscard_)
+                line->now_ += line->holdUpAtDiscard_();
         },
         [](int, short events, int timeoutMs) { return line->wait(events, timeoutMs); },
     };

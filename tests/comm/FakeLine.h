@@ -11,6 +11,7 @@
 #include "PortOps.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,24 @@ public:
 
     void answer(Responder responder) { responder_ = std::move(responder); }
     // The host is held up this long each time the port discards its input.
-    void holdUpAtDiscard(int ms) { holdUpMs_ = ms; }
+    void holdUpAtDiscard(int ms)
+    {
+        holdUpAtDiscard_ = [ms] { return ms; };
+    }
+    // The host is held up as long as the function says, each time the port
+    // discards its input (before each attempt).
+    void holdUpAtDiscard(std::function<int()> ms) { holdUpAtDiscard_ = std::move(ms); }
+    // The host is held up inside the write of a frame as long as the
+    // function says; the frame reaches the device at the start of the hold
+    // up, or never when `lost` says so.
+    struct WriteHoldUp {
+        int ms = 0;
+        bool lost = false;
+    };
+    void holdUpInWrite(std::function<WriteHoldUp(const std::string& frame)> holdUp)
+    {
+        holdUpInWrite_ = std::move(holdUp);
+    }
 
     // Frames written, and when each write ended.
     const std::vector<std::string>& frames() const { return frames_; }
@@ -49,7 +67,8 @@ private:
 
     korvel::Millis now_ = 1000;
     Responder responder_;
-    int holdUpMs_ = 0;
+    std::function<int()> holdUpAtDiscard_;
+    std::function<WriteHoldUp(const std::string&)> holdUpInWrite_;
     std::deque<Arrival> coming_;
     std::string arrived_;
     std::vector<std::string> frames_;

@@ -1,14 +1,13 @@
 // A reply that comes after its time-out, in each protocol, and a host held up
 // while a reply comes: each costs one exchange at most, and every later reply
-// answers its own request.
+// answers its own request. On a fake line, so that no load of the machine
+// moves a reply across a time-out.
 #include "CommFixture.h"
 #include "Peers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 using namespace korveltest;
 
@@ -17,26 +16,24 @@ namespace {
 constexpr int kTimeOutMs = 200;
 constexpr int kLateMs = 300; // past the time-out, before the next exchange would end
 
-class LateReply : public CommOnPty, public testing::WithParamInterface<Peer> {
+class LateReply : public CommOnFakeLine, public testing::WithParamInterface<Peer> {
 protected:
     void SetUp() override
     {
-        CommOnPty::SetUp();
+        CommOnFakeLine::SetUp();
         comm->setSelectProtocol(GetParam().protocol);
         comm->setTimeOut(kTimeOutMs);
     }
 
-    // The peer answers every request with the value it asks for; the
-    // requests whose index is in `late` are answered kLateMs late.
-    void serve(std::vector<size_t> late)
+    // The peer answers every request with the value it asks for, `delayMs`
+    // after it; the requests whose index is in `late` kLateMs after it.
+    void serve(std::vector<size_t> late, int delayMs = 0)
     {
         const Peer peer = GetParam();
-        answer(
-            [peer, late](size_t index, const std::string& request) {
-                const bool isLate = std::find(late.begin(), late.end(), index) != late.end();
-                return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), isLate ? kLateMs : 0}};
-            },
-            GetParam().terminator, GetParam().fixedLength);
+        line.answer([peer, late, delayMs](size_t index, const std::string& request) {
+            const bool isLate = std::find(late.begin(), late.end(), index) != late.end();
+            return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), isLate ? kLateMs : delayMs}};
+        });
     }
 
     // The data word of the reply to a read of register r, or "" for none.
@@ -68,22 +65,24 @@ TEST_P(LateReply, DuringARetryAnswersThatRequestOnly)
     }
 }
 
-// The host's window is held up past the deadline while the reply comes in
-// time: the reply is taken, not left to answer the next request.
+// The host's window holds it up, from the first look at the line until past
+// the deadline, while the reply comes in time (50 ms after the frame): the
+// reply is taken, not left to answer the next request.
 TEST_P(LateReply, HeldUpHostStillTakesAReplyThatCameInTime)
 {
-    serve({});
+    serve({}, 50);
     int yields = 0;
     comm->setEventsCheck(false);
     comm->setYieldCallback([&] {
         if (++yields == 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kTimeOutMs + 150));
+            line.sleepUntil(line.now() + kTimeOutMs + 150);
     });
     for (unsigned r = 0x80; r < 0x84; ++r) {
         SCOPED_TRACE("register " + hex4(r));
         EXPECT_EQ(readRegister(r), hex4(valueAt(r)));
     }
-    EXPECT_EQ(device->requestCount(), 4u);
+    EXPECT_EQ(line.frames().size(), 4u);
+    EXPECT_GE(line.writeTimes()[1] - line.writeTimes()[0], kTimeOutMs + 150) << "the first read was held up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, LateReply, testing::ValuesIn(peers()),
@@ -214,16 +213,20 @@ TEST_F(LateNak, TwoInARowAnswerTheirOwnRequestsOnly)
     EXPECT_EQ(readItem(0x84), ownReply(0x84));
 }
 
-// A unit silent for two requests, then NAKing each: it owes two replies, so
-// the third NAK of a read is its own and ends the wait at once. The next
-// NAK, with nothing owed, is taken at once too.
+// A unit that has answered, then is silent for two requests, then NAKs each
+// request three times: it owes two replies, so the third NAK of a read is its
+// own and ends the wait at once. The next NAK, with nothing owed, is taken at
+// once too.
 TEST_F(LateNak, OnlyAsManyAsTheUnitOwesArePassedOver)
 {
-    line.answer([](size_t index, const std::string&) {
-        if (index < 2)
+    line.answer([](size_t index, const std::string& request) {
+        if (index == 0)
+            return std::vector<Chunk>{{stdReply(ACK, request.substr(1, 7) + "00FA")}};
+        if (index < 3)
             return std::vector<Chunk>{};
         return std::vector<Chunk>{{stdReply(NAK, " 2")}, {stdReply(NAK, " 3")}, {stdReply(NAK, " 4")}};
     });
+    EXPECT_EQ(readItem(0x7F), ownReply(0x7F));
     EXPECT_EQ(readItem(0x80), "");
     EXPECT_EQ(readItem(0x81), "");
     korvel::Millis start = line.now();
@@ -251,16 +254,22 @@ TEST_F(LateNak, UnitBackAfterALongSilenceIsHeardAtOnce)
     }
 }
 
-// After a time-out, a NAK and then silence: the unit owed no more than came,
-// so the NAK answers this read.
-TEST_F(LateNak, FollowedBySilenceAnswersTheRead)
+// After a time-out, a NAK and then silence: the NAK may be the late reply of
+// the read that timed out, so the read under way gets nothing rather than a
+// reply that may be another's. Its own NAK, had it come, would have followed
+// within its window; the unit owes nothing after that, and the next read
+// takes its NAK at once.
+TEST_F(LateNak, FollowedBySilenceIsNotTakenInDoubt)
 {
     line.answer([](size_t index, const std::string&) {
         return index == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2")}};
     });
     EXPECT_EQ(readItem(0x80), "");
-    EXPECT_EQ(readItem(0x81), stdReply(NAK, " 2"));
+    EXPECT_EQ(readItem(0x81), "");
+    const korvel::Millis start = line.now();
     EXPECT_EQ(readItem(0x82), stdReply(NAK, " 2"));
+    EXPECT_LT(line.now() - start, 300);
+    EXPECT_EQ(readItem(0x83), stdReply(NAK, " 2"));
 }
 
 } // namespace

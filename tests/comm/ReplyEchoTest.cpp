@@ -11,7 +11,16 @@ using namespace korveltest;
 namespace {
 
 constexpr int kTimeOutMs = 300;
-constexpr int kLateMs = 690; // 2.3 time-outs: past the wait for late replies
+
+// How late the first request's reply comes, and the attempts of the request
+// under way meanwhile: within the first one's window (1.5 time-outs), or
+// past it (2.3), while the second request's retry waits.
+struct Lateness {
+    const char* name;
+    int lateMs;
+    int16_t tries;
+};
+constexpr Lateness kLateness[] = {{"within its window", 450, 1}, {"past its window", 690, 2}};
 
 std::string asciiFrame(const std::string& hexBody)
 {
@@ -52,14 +61,16 @@ protected:
         comm->setModRTUspeed(0);
     }
 
-    // The k-th request is answered by replies[k], each `delays[k]` after it
-    // (never before the answer ahead).
+    // The k-th request from now on is answered by replies[k], each
+    // `delays[k]` after it (never before the answer ahead); later ones not.
     void serve(std::vector<std::string> replies, std::vector<int> delays)
     {
-        line.answer([replies, delays](size_t index, const std::string&) {
-            if (index >= replies.size())
+        line.sleepUntil(line.now() + 4 * kTimeOutMs); // what a case before left comes and goes
+        const size_t first = line.frames().size();
+        line.answer([replies, delays, first](size_t index, const std::string&) {
+            if (index < first || index - first >= replies.size())
                 return std::vector<Chunk>{};
-            return std::vector<Chunk>{{replies[index], delays[index]}};
+            return std::vector<Chunk>{{replies[index - first], delays[index - first]}};
         });
     }
 };
@@ -76,20 +87,23 @@ void PrintTo(const WriteCase& c, std::ostream* os)
 
 class LateWriteAck : public ReplyEcho, public testing::WithParamInterface<WriteCase> {};
 
-// A write of 0001 to register 0010 times out; its ACK comes 2.3 time-outs
-// late, while the next write, of 0002, waits for the device to refuse it.
-// The first write's ACK repeats its value: it does not answer the second.
+// A write of 0001 to register 0010 times out; its ACK comes late, while the
+// next write, of 0002, waits for the device to refuse it. The first write's
+// ACK repeats its value: it does not answer the second.
 TEST_P(LateWriteAck, DoesNotReportARefusedWriteDone)
 {
     const int protocol = GetParam().protocol;
     comm->setSelectProtocol(static_cast<int16_t>(protocol));
     const std::string firstAck = modbusReply(protocol, "010600100001");
     const std::string refusal = modbusReply(protocol, "018602");
-    serve({firstAck, refusal}, {kLateMs, 0});
-    EXPECT_EQ(comm->RWcomm("01", "", "06", "0010", "0001", 1), "");
-    const std::string reply = comm->RWcomm("01", "", "06", "0010", "0002", 1);
-    ASSERT_FALSE(reply.empty());
-    EXPECT_EQ(reply.substr(0, 5), ":0186");
+    for (const Lateness& late : kLateness) {
+        SCOPED_TRACE(late.name);
+        serve({firstAck, refusal}, {late.lateMs, 0});
+        EXPECT_EQ(comm->RWcomm("01", "", "06", "0010", "0001", 1), "");
+        const std::string reply = comm->RWcomm("01", "", "06", "0010", "0002", late.tries);
+        ASSERT_FALSE(reply.empty());
+        EXPECT_EQ(reply.substr(0, 5), ":0186");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modbus, LateWriteAck, testing::Values(WriteCase{"Ascii", 2}, WriteCase{"Rtu", 3}),
@@ -113,18 +127,21 @@ void PrintTo(const ReadCase& c, std::ostream* os)
 
 class LateReadReply : public ReplyEcho, public testing::WithParamInterface<ReadCase> {};
 
-// A read of two words times out; its reply comes 2.3 time-outs late, during
-// the read of one word that follows. The reply of another length is passed
-// over, and the second read takes its own.
+// A read of two words times out; its reply comes late, during the read of
+// one word that follows. The reply of another length is passed over, and the
+// second read takes its own.
 TEST_P(LateReadReply, OfAnotherLengthAnswersNoLaterRead)
 {
     const ReadCase& c = GetParam();
     comm->setSelectProtocol(static_cast<int16_t>(c.protocol));
-    serve({c.twoWordReply, c.oneWordReply}, {kLateMs, 0});
-    EXPECT_EQ(comm->RWcomm("01", "", c.cmd, c.twoWords, "", 1), "");
-    const std::string reply = comm->RWcomm("01", "", c.cmd, c.oneWord, "", 1);
-    EXPECT_EQ(comm->GetNData(reply, 1), c.oneWordValue);
-    EXPECT_EQ(comm->isDataNum(reply), 1);
+    for (const Lateness& late : kLateness) {
+        SCOPED_TRACE(late.name);
+        serve({c.twoWordReply, c.oneWordReply}, {late.lateMs, 0});
+        EXPECT_EQ(comm->RWcomm("01", "", c.cmd, c.twoWords, "", 1), "");
+        const std::string reply = comm->RWcomm("01", "", c.cmd, c.oneWord, "", late.tries);
+        EXPECT_EQ(comm->GetNData(reply, 1), c.oneWordValue);
+        EXPECT_EQ(comm->isDataNum(reply), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -138,6 +138,66 @@ TEST_F(StandardLateReply, HeldUpHostJudgesTheRepliesAsWhenTheyCame)
     EXPECT_TRUE(heldUp);
 }
 
+// A unit 350 ms slow at a time-out of 300 ms, one attempt: it refuses a
+// write, and takes the write of other data to the same item sent at once
+// after it. The second write's ACK comes after the first write's window has
+// closed, and after its NAK: only the second write can have sent it.
+TEST_F(StandardLateReply, SlowUnitsAckOfTheWriteAfterARefusedOneIsTaken)
+{
+    korvel::Millis lastArrival = 0;
+    line.answer([&](size_t, const std::string& request) {
+        const korvel::Millis at = std::max(line.now() + 350, lastArrival);
+        lastArrival = at;
+        const bool refused = asked(request).data == "0001";
+        return std::vector<Chunk>{{refused ? nak('4') : ack(request), static_cast<int>(at - line.now())}};
+    });
+    for (int pair = 0; pair < 4; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        const std::string item = "008" + std::to_string(pair);
+        EXPECT_EQ(write("!", item, "0001", 1), "");
+        EXPECT_EQ(write("!", item, "0002", 1), stdReply(ACK, " !P" + item));
+    }
+}
+
+// A write times out; the host is held up inside the next write to the same
+// item, with other data, while the first write's late ACK comes. The ACK is
+// judged as when it came, when the first write's window was still open: it
+// does not report the second write done, whether the unit then refuses it,
+// takes it, or never got it.
+TEST_F(StandardLateReply, HostHeldUpInAWriteTakesNoEarlierWritesAck)
+{
+    enum class Second { Refused, Taken, Lost };
+    for (const Second second : {Second::Refused, Second::Taken, Second::Lost}) {
+        SCOPED_TRACE(second == Second::Refused ? "refused" : second == Second::Taken ? "taken" : "lost");
+        line.sleepUntil(line.now() + 4000);
+        const size_t first = line.frames().size();
+        line.answer([first, second](size_t index, const std::string& request) -> std::vector<Chunk> {
+            if (index == first)
+                return {{ack(request), 450}};
+            return {{second == Second::Refused ? nak('2') : ack(request), 0}};
+        });
+        line.holdUpInWrite([&, second](const std::string& frame) -> FakeLine::WriteHoldUp {
+            if (line.frames().size() != first + 1 || asked(frame).data != "0002")
+                return {};
+            return {600, second == Second::Lost};
+        });
+        EXPECT_EQ(write("!", "0080", "0001", 1), "");
+        const std::string reply = write("!", "0080", "0002", 1);
+        switch (second) {
+        case Second::Refused:
+            EXPECT_EQ(reply, nak('2'));
+            break;
+        case Second::Taken:
+            EXPECT_EQ(reply, stdReply(ACK, " !P0080"));
+            break;
+        case Second::Lost:
+            EXPECT_EQ(reply, "");
+            break;
+        }
+        line.holdUpInWrite({});
+    }
+}
+
 struct SilentChannelCase {
     const char* name;
     int16_t tries;
@@ -180,12 +240,21 @@ INSTANTIATE_TEST_SUITE_P(Attempts, SilentChannel,
                              return std::string(info.param.name);
                          });
 
+// A NAK whose code names the frame it answers: the units' codes are one
+// character, and 26 frames in a row get different ones.
+std::string nakOf(size_t index)
+{
+    return nak(static_cast<char>('A' + index % 26));
+}
+
 // Requests of every kind to the channels of one unit, with 1 to 3 attempts;
 // the unit ACKs, refuses or ignores each frame at random, promptly or up to
-// 1.9 time-outs late, in order. No write is reported done unless the unit
-// ACKed that write (the same data to the same item), and no read gets a
-// value sent for another item.
-TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceNeverGiveAnotherRequestsAck)
+// 1.9 time-outs late, in order. Half the writes go to one item with one of
+// two values. A request gets its own answer or nothing: no write is reported
+// done unless the unit ACKed that write (the same data to the same item),
+// no read gets a value sent for another item, and no NAK answers a request
+// that the unit did not refuse (the same request sent shortly before aside).
+TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceGiveEachRequestItsOwnAnswer)
 {
     struct Sent {
         std::string item;
@@ -197,7 +266,7 @@ TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceNeverGiveAnotherReques
         std::mt19937 rng(seed);
         std::vector<Sent> sent;
         korvel::Millis lastArrival = 0;
-        line.sleepUntil(line.now() + 2000);
+        line.sleepUntil(line.now() + 4000);
         line.answer([&](size_t index, const std::string& request) {
             sent.resize(index + 1);
             Sent& s = sent[index];
@@ -213,9 +282,9 @@ TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceNeverGiveAnotherReques
             std::string reply;
             if (a.echo[1] == ' ') {
                 // A read: its value names the frame that it answers.
-                reply = percent(rng) < 10 ? nak('2') : stdReply(ACK, " " + a.echo + hex4(static_cast<unsigned>(index)));
+                reply = percent(rng) < 10 ? nakOf(index) : stdReply(ACK, " " + a.echo + hex4(static_cast<unsigned>(index)));
             } else {
-                reply = a.data.empty() || percent(rng) < 50 ? nak('2') : stdReply(ACK, " " + a.echo);
+                reply = a.data.empty() || percent(rng) < 50 ? nakOf(index) : stdReply(ACK, " " + a.echo);
             }
             s.acked = reply[0] == ACK;
             s.naked = reply[0] == NAK;
@@ -223,31 +292,41 @@ TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceNeverGiveAnotherReques
         });
         int writesAcked = 0;
         int writesRefused = 0;
+        int naksTaken = 0;
         for (int exchange = 0; exchange < 3000; ++exchange) {
             std::uniform_int_distribution<int> pick(0, 99);
             const std::string sub(1, "! \"#"[pick(rng) % 4]);
-            const std::string item = "008" + std::to_string(pick(rng) % 3);
             const int16_t tries = static_cast<int16_t>(1 + pick(rng) % 3);
             const int kind = pick(rng) % 3;
+            const bool oneItem = pick(rng) < 50;
+            const std::string item = kind == 1 && oneItem ? "0080" : "008" + std::to_string(pick(rng) % 3);
+            const std::string data = oneItem ? "000" + std::to_string(1 + pick(rng) % 2) : "000" + std::to_string(pick(rng) % 3);
             const size_t first = line.frames().size();
             const std::string reply = kind == 0   ? read(sub, item, tries)
-                                      : kind == 1 ? write(sub, item, "000" + std::to_string(pick(rng) % 3), tries)
+                                      : kind == 1 ? write(sub, item, data, tries)
                                                   : probe(sub, tries);
-            // An ACK of the same write (channel, item and data) sent shortly
-            // before, whose reply could still come, reports it done rightly.
+            // The answer to this request's frames, or to the same frame sent
+            // shortly before, whose reply could still come.
             bool ackedHere = false;
             bool refusedHere = false;
+            bool nakHere = false;
             const std::string& frameText = line.frames().back();
-            const korvel::Millis since = line.writeTimes()[first] - 2 * kTimeOutMs;
+            const korvel::Millis since = line.writeTimes()[first] - 12 * kTimeOutMs;
             for (size_t i = line.frames().size(); i-- > 0 && line.writeTimes()[i] >= since;) {
+                const bool mine = i >= first || line.frames()[i] == frameText;
                 ackedHere = ackedHere || (sent[i].acked && line.frames()[i] == frameText);
                 refusedHere = refusedHere || (i >= first && sent[i].naked);
+                nakHere = nakHere || (mine && sent[i].naked && nakOf(i) == reply);
             }
             const bool ackTaken = !reply.empty() && reply[0] == ACK;
             if (kind == 1) {
                 writesRefused += refusedHere;
                 writesAcked += ackTaken;
                 EXPECT_TRUE(!ackTaken || ackedHere) << "exchange " << exchange << ": a refused write reported done";
+            }
+            if (!reply.empty() && reply[0] == NAK) {
+                ++naksTaken;
+                EXPECT_TRUE(nakHere) << "exchange " << exchange << ": another request's NAK";
             }
             if (kind == 0 && ackTaken) {
                 // The latest frame whose number the value's 16 bits hold.
@@ -259,6 +338,7 @@ TEST_F(StandardLateReply, RandomLatenessRefusalsAndSilenceNeverGiveAnotherReques
         }
         EXPECT_GT(writesRefused, 100);
         EXPECT_GT(writesAcked, 100);
+        EXPECT_GT(naksTaken, 300);
     }
 }
 

@@ -61,4 +61,22 @@ TEST_P(TimeOut, HoldUpBeforeTheWriteLeavesTheWholeTimeOut)
 INSTANTIATE_TEST_SUITE_P(Protocols, TimeOut, testing::ValuesIn(peers()),
                          [](const testing::TestParamInfo<Peer>& info) { return std::string(info.param.name); });
 
+// The longest time-out there is: a standard read times out and the next one
+// meets a NAK that may be the first read's, so it waits its whole window, two
+// such time-outs: longer than one poll() can wait. The wait is cut into waits
+// poll() can take (the fake line fails a wait without limit), and ends.
+using LongTimeOut = CommOnFakeLine;
+
+TEST_F(LongTimeOut, IsWaitedOutInWaitsThatPollCanTake)
+{
+    comm->setTimeOut(INT32_MAX);
+    line.answer([](size_t index, const std::string&) {
+        return index == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{stdReply(NAK, " 2"), 5}};
+    });
+    EXPECT_EQ(read(1, "007F"), "");
+    const korvel::Millis start = line.now();
+    EXPECT_EQ(read(1, "0080"), "");
+    EXPECT_EQ(line.now() - start, 2LL * INT32_MAX);
+}
+
 } // namespace

@@ -61,8 +61,28 @@ protected:
         model->ModelName(1) = QStringLiteral("PRS-10A");
         for (int i = 0; i < 192; ++i)
             model->ItemValid(1, i) = QStringLiteral("1");
+        for (int ch = 1; ch <= 4; ++ch)
+            model->ChEnabled(1, ch) = -1;
     }
 };
+
+// A channel that did not answer at start holds nothing that its unit sent:
+// every row but the model's name is empty, whatever its rule.
+TEST_F(OneChannelTexts, RowsOfAChannelThatNeverAnsweredAreEmpty)
+{
+    model->ModelType(1) = 4;
+    model->OptionFlag(1, 2, 7) = QStringLiteral("1");
+    model->Param(1, 2, 1) = 250;
+    const std::pair<int, const char*> rows[] = {{1, "250"}, {39, "----"}, {73, "0.0"}, {11, "----"}, {30, "0.0"}};
+    for (const auto& [item, answered] : rows) {
+        EXPECT_EQ(oneChannelItemText(*model, strings, 1, 2, item), answered) << item;
+        model->ChEnabled(1, 2) = 0;
+        EXPECT_EQ(oneChannelItemText(*model, strings, 1, 2, item), "") << item;
+        model->ChEnabled(1, 2) = -1;
+    }
+    model->ChEnabled(1, 2) = 0;
+    EXPECT_EQ(oneChannelItemText(*model, strings, 1, 2, 0), "PRS-10A");
+}
 
 TEST_F(OneChannelTexts, FirstRowShowsTheModelNameAndFlagsGateValues)
 {

@@ -21,6 +21,7 @@
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -341,16 +342,29 @@ TEST_F(PageRefreshTest, LampsFollowEveryChangeAcrossRefreshes)
     EXPECT_EQ(main().Lbl_B[2][2]->text(), QStringLiteral("AL1"));
 }
 
+// Under the mark the SV goes on being refreshed; the PV, which the poll
+// zeroes while the channel is silent, reads nothing, also to a screen reader.
 TEST_F(PageRefreshTest, CommunicationErrorMarksOverValuesStillRefreshed)
 {
+    const auto spoken = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     model->ChCommError(0, 4) = -1;
     showPage(0);
     refresh();
     EXPECT_FALSE(main().Lbl_Error[4]->isHidden());
     EXPECT_TRUE(main().Lbl_Error[3]->isHidden());
+    model->PV(0, 4) = 0;
+    model->Param(0, 4, 1) = 1234;
+    refresh();
+    EXPECT_EQ(main().DispPv[4]->text(), "");
+    EXPECT_EQ(spoken(main().DispPv[4]), "");
+    EXPECT_EQ(main().DispSv[4]->text(), value(0, 4, 1));
+    EXPECT_EQ(spoken(main().DispPv[3]), value(0, 3, 128));
+    model->ChCommError(0, 4) = 0;
     model->PV(0, 4) = 1234;
     refresh();
-    EXPECT_EQ(main().DispPv[4]->text(), value(0, 4, 128));
+    EXPECT_TRUE(main().Lbl_Error[4]->isHidden());
+    EXPECT_EQ(spoken(main().DispPv[4]), value(0, 4, 128));
+    model->ChCommError(0, 4) = -1;
     showPage(1);
     refresh();
     one().Cmb_CHName->setCurrentIndex(3);
@@ -480,20 +494,71 @@ TEST_F(PageRefreshTest, SettingRowsForTheUnitsChannels)
     EXPECT_FALSE(setting().Cmd_change2[1]->isEnabled());
 }
 
+// A channel that did not answer at start holds no value that its unit sent:
+// its row shows none, and nothing can be changed there.
 TEST_F(PageRefreshTest, RowsOfChannelsThatNeverAnsweredCannotBeChanged)
 {
     model->ChEnabled(0, 6) = 0;
     showPage(2);
     chooseItem(1);
     refresh();
-    EXPECT_EQ(setting().Setdata_Para[6]->text(), value(0, 6, 1));
+    EXPECT_EQ(setting().Setdata_Para[6]->text(), "");
     EXPECT_FALSE(setting().Cmd_change[6]->isEnabled());
+    EXPECT_EQ(setting().Setdata_Para[5]->text(), value(0, 5, 1));
     EXPECT_TRUE(setting().Cmd_change[5]->isEnabled());
     chooseItem(68);
     refresh();
-    EXPECT_EQ(setting().Select_comand[6]->text(), value(0, 6, 68));
+    EXPECT_EQ(setting().Select_comand[6]->text(), "");
     EXPECT_FALSE(setting().Cmd_change2[6]->isEnabled());
+    EXPECT_EQ(setting().Select_comand[7]->text(), value(0, 7, 68));
     EXPECT_TRUE(setting().Cmd_change2[7]->isEnabled());
+}
+
+TEST_F(PageRefreshTest, OneChannelPageOfAChannelThatNeverAnsweredShowsNoValues)
+{
+    model->ChEnabled(0, 4) = 0;
+    model->ChCommError(0, 4) = 0;
+    model->PvReceived(0, 4) = 0;
+    model->PV(0, 4) = 0;
+    showPage(1);
+    refresh();
+    one().Cmb_CHName->setCurrentIndex(3);
+    refresh();
+    for (QLabel* label : {one().Text_PV, one().Text_SV, one().Text_MV[0], one().Text_MV[1], one().Lbl_Sensor,
+                          one().Lbl_CmdVal[1], one().Lbl_CmdVal[4], one().Label_CF[0], one().Label_HEATCOOL,
+                          one().Label_OUTOFF})
+        EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+    EXPECT_EQ(one().Lbl_CmdVal[0]->text(), model->ModelName(0)) << "the model name is the unit's";
+
+    one().Cmb_CHName->setCurrentIndex(4);
+    refresh();
+    EXPECT_EQ(one().Text_SV->text(), value(0, 5, 1));
+    EXPECT_EQ(one().Lbl_CmdVal[1]->text(), value(0, 5, 1));
+    EXPECT_EQ(one().Text_MV[0]->text(), value(0, 5, 129));
+    EXPECT_EQ(one().Label_CF[0]->text(), "deg.C");
+    EXPECT_NE(one().Label_OUTOFF->text(), "");
+}
+
+// A silent channel's outputs are as old as its error: the page shows none
+// beside the error, as it shows no PV, and shows them again once it answers.
+TEST_F(PageRefreshTest, OneChannelPageShowsNoOutputsWhileTheChannelIsInError)
+{
+    model->ChCommError(0, 4) = -1;
+    showPage(1);
+    refresh();
+    one().Cmb_CHName->setCurrentIndex(3);
+    refresh();
+    ASSERT_FALSE(one().Text_notConnect->isHidden());
+    ASSERT_FALSE(one().Text_MV[1]->isHidden()); // output 2 fitted
+    EXPECT_EQ(one().Text_PV->text(), "");
+    EXPECT_EQ(one().Text_MV[0]->text(), "");
+    EXPECT_EQ(one().Text_MV[1]->text(), "");
+    EXPECT_EQ(one().Text_SV->text(), value(0, 4, 1)) << "the last set value held";
+    model->ChCommError(0, 4) = 0;
+    refresh();
+    EXPECT_EQ(one().Text_MV[0]->text(), value(0, 4, 129));
+    EXPECT_EQ(one().Text_MV[1]->text(), value(0, 4, 130));
+    EXPECT_NE(one().Text_MV[0]->text(), "");
 }
 
 TEST_F(PageRefreshTest, UnitPageTimeRowsFollowAutoStart)

@@ -155,7 +155,10 @@ TEST_F(RecoveryTest, AnotherChannelInErrorKeepsTheTimerAndTheBox)
 }
 
 // A recovery read that fails is tried again three seconds later, until the
-// channel answers; it never leaves the channel in error for good.
+// channel answers; it never leaves the channel in error for good. (The ticks
+// follow each other at once here: reads left unanswered may still be
+// answered, late, when the next case's NAK comes, which then is not taken.
+// So the case of no reply comes last.)
 TEST_F(RecoveryTest, FailedRecoveryIsRetriedEveryThreeSeconds)
 {
     const struct {
@@ -164,9 +167,9 @@ TEST_F(RecoveryTest, FailedRecoveryIsRetriedEveryThreeSeconds)
         const char* line; // the history line of the failed try, if any
         const char* panel;
     } cases[] = {
-        {"no reply", Action::Silent, nullptr, ""},
         {"NAK", Action::Nak, "Negative acknowledgement was returned from controller.", "NG"},
         {"check error", Action::BadSum, "Checksum error occurred.", ""},
+        {"no reply", Action::Silent, nullptr, ""},
     };
     int16_t ch = 1;
     for (const auto& c : cases) {

@@ -333,6 +333,27 @@ TEST_F(FormatParamValueTest, AllOtherItemsByInputType)
         });
 }
 
+// The pages and the entry show a channel's items as the formatter gives
+// them once the channel has answered at start; before, its image holds only
+// the 0 of the start, which no unit sent.
+TEST_F(FormatParamValueTest, ChannelValuesOnlyOfAChannelThatAnswered)
+{
+    const test::FakeStrings strings;
+    for (int item : {1, 3, 68, 112, 129, 130, 136}) {
+        auto m = test::makeFormatModel();
+        m->ItemValid(U, 112) = QStringLiteral("0");
+        test::setRaw(*m, U, C, item, 0);
+        for (int16_t enabled : {0, 1}) {
+            m->ChEnabled(U, C) = enabled;
+            EXPECT_EQ(FormatChannelValue(*m, strings, U, C, item), "") << "item " << item << ", " << enabled;
+        }
+        m->ChEnabled(U, C) = -1;
+        EXPECT_EQ(FormatChannelValue(*m, strings, U, C, item), FormatParamValue(*m, strings, U, C, item))
+            << "item " << item;
+        EXPECT_NE(FormatChannelValue(*m, strings, U, C, item), "") << "item " << item;
+    }
+}
+
 TEST_F(FormatParamValueTest, JapaneseTexts)
 {
     check({

@@ -15,13 +15,8 @@ namespace {
 constexpr int HeldSv = 320;    // what the controller holds
 constexpr int EnteredSv = 350; // what the user entered
 
-class UnconfirmedWriteTest : public SimFixture {
+class UnconfirmedWriteTest : public FakeLineFixture {
 protected:
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        model.TimeoutIndex = 2; // 300 ms: a busy machine answers late, not never
-    }
     // Unit 0 of two channels and unit items; channel 1 holds the SV 320, channel 2 330.
     void startTwoChannels()
     {

@@ -63,42 +63,31 @@ public:
     // RecvBufClear, SendBufClear and InputBuffer Get raise it too.
     //
     // Each attempt discards the input not yet read, then sends its frame; its
-    // time-out runs from when the frame has gone out (Modbus RTU: from the
-    // end of the silent interval after it).
-    // A reply ends the wait only if it echoes the request; any other is passed
-    // over and the wait goes on. Standard protocol: the address, sub-address,
-    // command type and item (a NAK: the address only). MEWTOCOL-COM: the
-    // address and the command, and for a read as many data words as asked
-    // (an error reply: the address). Modbus: the address and the function
-    // (an exception sets its top bit), and the byte count of a read or the
-    // register and value (or start and count) of a write. A Modbus RTU reply
-    // is looked for after noise: a frame of the request's address and
-    // function with a good CRC, wherever it starts.
-    // What follows the reply stays in the input, for InputBuffer, until the
-    // next attempt discards it; after MEWTOCOL-COM item "0010000100" the line
-    // is read until it has been quiet for 200 ms (at most 2 s).
-    // Late replies: each frame sent is owed its reply until one time-out
-    // after its own time-out. MEWTOCOL-COM and Modbus: an exchange with an
-    // attempt that timed out or ended on a check error waits at its end
-    // until each frame sent has been answered (the replies read with the line
-    // above count) or none is owed, and drops those replies. Standard
-    // protocol: the library keeps the frames each unit owes. A reply that no
-    // owed frame can have sent answers the request; so does one that only
-    // an identical frame sent before can have sent. A reply that an owed
-    // frame meaning something else may have sent (a NAK, or the ACK of a
-    // write of the same item with other data) is in doubt: with attempts
-    // left the attempt ends at its time-out; the last one waits while its
-    // own reply could come, judges what follows alike, and takes a doubtful
-    // NAK that nothing follows, a doubtful ACK never.
-    // A channel whose frame went its whole window with nothing from its unit
-    // is presumed silent, and its frames send no NAK, until it answers.
-    // An exchange lasts at most one time-out more than its attempts, the
-    // Modbus RTU silent intervals and the MEWTOCOL-COM drain above aside.
+    // time-out runs from the moment the frame has gone out (Modbus RTU: from
+    // the end of the silent interval after it). After MEWTOCOL-COM item
+    // "0010000100" the line is read until it has been quiet for 200 ms (at
+    // most 2 s). What follows the reply stays in the input, for InputBuffer,
+    // until the next attempt reads it away.
+    //
+    // A reply is taken only by the request it answers. The library keeps the
+    // frames sent whose reply may still come (in every protocol) and judges
+    // each reply as at the earliest moment it can have come: a device answers
+    // in order, so a reply settles the first frame owed that it may answer
+    // (by what it repeats of its request) and every frame before it. A frame
+    // is owed until one time-out after its own time-out, and past that while
+    // its channel was heard in the last 3 s (a stalled device). A reply that
+    // an earlier frame meaning something else may have sent is never taken:
+    // with attempts left the attempt ends at its time-out, the last one waits
+    // until one time-out more for a reply that can only be its own. A reply
+    // that only the same frame sent before may have sent answers it.
+    // An exchange lasts at most one time-out more than its attempts, plus the
+    // time to send each frame, the Modbus RTU silent intervals and the
+    // MEWTOCOL-COM read above.
     virtual std::string RWcomm(const std::string& StrAddr, const std::string& StrSubAddr,
                                const std::string& StrCmdType, const std::string& StrItem,
                                const std::string& StrData, int16_t Inttry) = 0;
-    // Discards the input not yet read; standard replies in it count first for
-    // what their units owe.
+    // Discards the input not yet read; the replies in it first settle what
+    // they answer of the frames owed.
     virtual void RecvBufClear() = 0;
     virtual void SendBufClear() = 0;
     virtual void PortClose() = 0;

@@ -67,7 +67,8 @@ TEST_F(SettingEntryTest, AtCommandRowWithModeGoesToEveryChannel)
 
 TEST_F(SettingEntryTest, OutputCommandRowWithoutModeGoesToItsChannel)
 {
-    P(2, 55) = 7; // any value but 1 toggles to 1
+    model->ModelType(EU) = 1; // family 0 has no output command
+    P(2, 55) = 7;             // any value but 1 toggles to 1
     entry.Command_OUT_Click(2, EU, 55);
     EXPECT_EQ(P(2, 55), 1);
     EXPECT_EQ(request(), QStringLiteral("4 3 2 0037 55"));
@@ -187,10 +188,12 @@ TEST_F(SettingEntryTest, OutputButtonRefusedByAtOrLockBits)
 
 TEST_F(SettingEntryTest, SvButtonSetsLimitsAndOpensNumericEntry)
 {
+    model->ItemValid(EU, 1) = QStringLiteral("1");
     P(EC, 68) = 0;
     P(EC, 25) = -200;
     P(EC, 24) = 1370;
-    entry.Cmd_1ch_sv_Click(EU, EC, QStringLiteral("250"));
+    P(EC, 1) = 250;
+    entry.Cmd_1ch_sv_Click(EU, EC);
     EXPECT_EQ(model->SelItem, 1);
     EXPECT_EQ(model->SelUnit, EU);
     EXPECT_EQ(model->SelCh, EC);
@@ -203,7 +206,7 @@ TEST_F(SettingEntryTest, SvButtonRefusedWhileAtRuns)
 {
     P(EC, 3) = 1;
     model->SelItem = 44;
-    entry.Cmd_1ch_sv_Click(EU, EC, QStringLiteral("250"));
+    entry.Cmd_1ch_sv_Click(EU, EC);
     EXPECT_EQ(model->SelItem, 44);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(view.beeps(), 1);
@@ -219,13 +222,15 @@ TEST_F(SettingEntryTest, ChangeButtonsAndAtOnAnotherChannel)
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(model->SelCh, EC);
 
-    model->SelItem = 8;
-    entry.Cmd_change_Click(EC, EU, QStringLiteral("5"));
+    model->SelItem = 8; // settable while item 4 is not 0
+    P(EC, 4) = 10;
+    P(4, 4) = 10;
+    entry.Cmd_change_Click(EC, EU);
     EXPECT_EQ(dialogs.log, (QStringList{QStringLiteral("focus"), QStringLiteral("numeric")}));
     EXPECT_EQ(entry.limits().rangeText, QStringLiteral(" 1 to  120"));
 
     dialogs.log.clear();
-    entry.Cmd_change_Click(4, EU, QStringLiteral("5"));
+    entry.Cmd_change_Click(4, EU);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(model->SelCh, 4);
 }
@@ -241,6 +246,7 @@ TEST_F(SettingEntryTest, SelectionButtonOpensOptionDialog)
 TEST_F(SettingEntryTest, UnitButtonsOpenTheirDialogsForTheUnitShown)
 {
     model->SelCh = 5;
+    model->Param(2, 0, 5) = 1; // auto-start, without which the times are not set
     entry.Cmd_VKD_Click(6, 2);
     EXPECT_EQ(model->SelCh, 0);
     EXPECT_EQ(model->SelItem, 6);
@@ -250,6 +256,144 @@ TEST_F(SettingEntryTest, UnitButtonsOpenTheirDialogsForTheUnitShown)
                                         QStringLiteral("unitOption 2"), QStringLiteral("focus")}));
     EXPECT_EQ(view.beeps(), 2);
 }
+
+// Two units whose channel EC differs in every value that the numeric entry
+// shows: the entry takes what it shows from the unit and channel that it
+// writes to, whichever opener and whatever the page last drew.
+struct ShownCase {
+    const char* name;
+    int unit;
+    int item;
+    bool svButton;
+    const char* now;
+    const char* range;
+};
+
+class EntryShowsItsTarget : public SettingEntryTest, public ::testing::WithParamInterface<ShownCase> {
+protected:
+    void SetUp() override
+    {
+        for (int u : {1, EU}) {
+            model->ChEnabled(u, EC) = -1;
+            model->ChCountM1(u) = 3;
+            for (int item : {1, 4, 7})
+                model->ItemValid(u, item) = QStringLiteral("1");
+        }
+        model->Param(EU, EC, 1) = 320;
+        model->Param(EU, EC, 25) = -200;
+        model->Param(EU, EC, 24) = 1370;
+        model->Param(EU, EC, 7) = 40;
+        model->Param(EU, EC, 4) = 10;
+        model->Param(1, EC, 68) = 1; // tenths
+        model->Param(1, EC, 1) = 1505;
+        model->Param(1, EC, 25) = -1999;
+        model->Param(1, EC, 24) = 4000;
+        model->Param(1, EC, 7) = 25;
+        model->Param(1, EC, 4) = 10;
+    }
+};
+
+TEST_P(EntryShowsItsTarget, ValueAndRangeOfTheChannelWritten)
+{
+    const ShownCase& c = GetParam();
+    if (c.svButton) {
+        entry.Cmd_1ch_sv_Click(c.unit, EC);
+    } else {
+        model->SelItem = int16_t(c.item);
+        entry.Cmd_change_Click(EC, c.unit);
+    }
+    ASSERT_EQ(dialogs.log, (QStringList{QStringLiteral("focus"), QStringLiteral("numeric")}));
+    EXPECT_EQ(entry.nowText(), QString::fromLatin1(c.now));
+    EXPECT_EQ(entry.limits().rangeText, QString::fromLatin1(c.range));
+    EXPECT_EQ(model->SelUnit, c.unit);
+    EXPECT_EQ(model->SelCh, EC);
+    EXPECT_EQ(model->SelItem, c.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, EntryShowsItsTarget,
+    ::testing::Values(ShownCase{"SvOfUnit3", EU, 1, true, "320", "-200 to  1370"},
+                      ShownCase{"SvOfUnit1", 1, 1, true, "150.5", "-199.9 to 400.0"},
+                      ShownCase{"RowSvOfUnit3", EU, 1, false, "320", "-200 to  1370"},
+                      ShownCase{"RowSvOfUnit1", 1, 1, false, "150.5", "-199.9 to 400.0"},
+                      ShownCase{"RowItem7OfUnit1", 1, 7, false, "25", " 0 to  300"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A click acts only where the row of its channel offers the control that
+// was clicked: a button that the page had not yet disabled for the unit or
+// channel that its list now names opens nothing and files nothing.
+struct OfferCase {
+    const char* name;
+    void (*arrange)(DataModel&);
+    void (*click)(SettingEntry&);
+    const char* asked; // what the entry asked of the window, comma-separated
+};
+
+class ClickOnItsTarget : public SettingEntryTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(ClickOnItsTarget, OnlyWhereItsRowOffersIt)
+{
+    const OfferCase& c = GetParam();
+    model->Param(EU, EC, 4) = 10;
+    model->Param(EU, EC, 68) = 31;
+    model->ModelType(EU) = 1;
+    model->OptionFlag(EU, EC, 5) = QStringLiteral("1");
+    model->Param(EU, 0, 5) = 1;
+    c.arrange(*model);
+    c.click(entry);
+    EXPECT_EQ(dialogs.log.join(u','), QString::fromLatin1(c.asked));
+    EXPECT_TRUE(view.boxes().empty());
+    EXPECT_EQ(view.beeps(), 1);
+    if (!*c.asked) {
+        EXPECT_TRUE(nothingFiled());
+        EXPECT_EQ(model->Param(EU, EC, 3), 0);
+        EXPECT_EQ(model->Param(EU, EC, 55), 0);
+    }
+}
+
+void asStarted(DataModel&) {}
+void neverAnswered(DataModel& m) { m.ChEnabled(EU, EC) = 0; }
+void family0(DataModel& m) { m.ModelType(EU) = 0; }
+void wholeDegrees(DataModel& m) { m.Param(EU, EC, 68) = 0; }
+void autoStartOff(DataModel& m) { m.Param(EU, 0, 5) = 0; }
+void clickSv(SettingEntry& e) { e.Cmd_1ch_sv_Click(EU, EC); }
+void clickRow(SettingEntry& e, int item)
+{
+    e.model().SelItem = int16_t(item);
+    e.Cmd_change_Click(EC, EU);
+}
+void clickSvRow(SettingEntry& e) { clickRow(e, 1); }
+void clickCoolingRow(SettingEntry& e) { clickRow(e, 5); } // item 5: not in family 0
+void clickSelection(SettingEntry& e, int item)
+{
+    e.model().SelItem = int16_t(item);
+    e.Cmd_change2_Click(EC, EU);
+}
+void clickInputType(SettingEntry& e) { clickSelection(e, 68); }
+void clickDecimalPoint(SettingEntry& e) { clickSelection(e, 26); } // DC inputs only
+void clickOutput(SettingEntry& e) { e.Command_OUT_Click(EC, EU, 55); } // hidden in family 0
+void clickAt(SettingEntry& e) { e.Command_OUT_Click(EC, EU, 3); }
+void clickStartTime(SettingEntry& e) { e.Cmd_VKD_Click(6, EU); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClickOnItsTarget,
+    ::testing::Values(OfferCase{"SvButton", asStarted, clickSv, "focus,numeric"},
+                      OfferCase{"SvButtonOfAChannelThatNeverAnswered", neverAnswered, clickSv, ""},
+                      OfferCase{"NumericRow", asStarted, clickSvRow, "focus,numeric"},
+                      OfferCase{"NumericRowOfAChannelThatNeverAnswered", neverAnswered, clickSvRow, ""},
+                      OfferCase{"NumericRowOfItem5", asStarted, clickCoolingRow, "focus,numeric"},
+                      OfferCase{"NumericRowOfItem5UnsettableInFamily0", family0, clickCoolingRow, ""},
+                      OfferCase{"SelectionRow", asStarted, clickInputType, "focus,option"},
+                      OfferCase{"SelectionRowOfAChannelThatNeverAnswered", neverAnswered, clickInputType, ""},
+                      OfferCase{"DecimalPointRow", asStarted, clickDecimalPoint, "focus,option"},
+                      OfferCase{"DecimalPointRowOfATemperatureInput", wholeDegrees, clickDecimalPoint, ""},
+                      OfferCase{"OutputCommand", asStarted, clickOutput, "focus"},
+                      OfferCase{"OutputCommandHiddenInFamily0", family0, clickOutput, ""},
+                      OfferCase{"AtCommand", asStarted, clickAt, "focus"},
+                      OfferCase{"AtCommandOfAChannelThatNeverAnswered", neverAnswered, clickAt, ""},
+                      OfferCase{"StartTime", asStarted, clickStartTime, "time 3,focus"},
+                      OfferCase{"StartTimeWithoutAutoStart", autoStartOff, clickStartTime, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingEntryTest, QueueWithModeGoesToEveryChannel)
 {
@@ -330,7 +474,7 @@ TEST_F(SettingEntryTest, ItemWithoutWireCodeFilesNothing)
 TEST_F(SettingEntryTest, ClickWithoutSelectionTouchesNothing)
 {
     entry.Cmd_AT_Click(-1, EC);
-    entry.Cmd_change_Click(EC, -1, QString());
+    entry.Cmd_change_Click(EC, -1);
     entry.Command_OUT_Click(0, EU, 3);
     entry.Cmd_VKD_Click(6, -1);
     EXPECT_TRUE(nothingFiled());

@@ -54,7 +54,7 @@ protected:
 TEST_F(EntryOnLineTest, SvFromOneChannelPageReachesTheChannelAndReadsBack)
 {
     ASSERT_EQ(model.Param(0, 2, 24), 1370);
-    entry.Cmd_1ch_sv_Click(0, 2, QStringLiteral("0"));
+    entry.Cmd_1ch_sv_Click(0, 2);
     Setting_Disp d(entry);
     pad(d.pad, "350");
     d.pad->Command3->click();
@@ -69,18 +69,18 @@ TEST_F(EntryOnLineTest, SvFromOneChannelPageReachesTheChannelAndReadsBack)
 TEST_F(EntryOnLineTest, OptionWithChannelSelectionReachesEveryChannel)
 {
     entry.Check1_Click();
-    model.SelItem = 31;
+    model.SelItem = 69;
     entry.Cmd_change2_Click(3, 0);
     Select_Disp d(entry);
-    d.frame->options[2]->setChecked(true);
+    d.frame->options[1]->setChecked(true);
     d.Command1->click();
     ASSERT_EQ(model.SeqState, 6);
     seq.Timer1_Timer();
-    EXPECT_EQ(writes(), (std::vector<Req>{Write(0, 1, "001F", "0002"), Write(0, 2, "001F", "0002"),
-                                          Write(0, 3, "001F", "0002"), Write(0, 4, "001F", "0002")}));
+    EXPECT_EQ(writes(), (std::vector<Req>{Write(0, 1, "0045", "0001"), Write(0, 2, "0045", "0001"),
+                                          Write(0, 3, "0045", "0001"), Write(0, 4, "0045", "0001")}));
     for (int ch = 1; ch <= 4; ++ch) {
-        EXPECT_EQ(bus.item(0, ch, 31), 2) << ch;
-        EXPECT_EQ(model.Param(0, ch, 31), 2) << ch;
+        EXPECT_EQ(bus.item(0, ch, 69), 1) << ch;
+        EXPECT_EQ(model.Param(0, ch, 69), 1) << ch;
     }
 }
 
@@ -123,6 +123,7 @@ TEST_F(EntryOnLineTest, UnitLoggingItemReachesTheUnitEvenWithChannelSelection)
 
 TEST_F(EntryOnLineTest, StartTimeReachesTheUnit)
 {
+    model.Param(0, 0, 5) = 1; // auto-start, as the unit setting page shows it
     entry.Cmd_VKD_Click(6, 0);
     Setting2_Disp d(entry, 0);
     pad(d.pad, "7");

@@ -65,7 +65,9 @@ TEST_P(DialogShots, NumericEntry)
     model->Param(EU, EC, 26) = 2;
     model->Param(EU, EC, 25) = -1999;
     model->Param(EU, EC, 24) = 9999;
-    entry.Cmd_1ch_sv_Click(EU, EC, QStringLiteral("12.34"));
+    model->ItemValid(EU, 1) = QStringLiteral("1");
+    model->Param(EU, EC, 1) = 1234;
+    entry.Cmd_1ch_sv_Click(EU, EC);
     Setting_Disp d(entry);
     d.Ten_key_Click(5);
     d.Ten_key_Click(6);
@@ -74,6 +76,7 @@ TEST_P(DialogShots, NumericEntry)
 
 TEST_P(DialogShots, TimeOfDay)
 {
+    model->Param(EU, 0, 5) = 1; // auto-start
     entry.Cmd_VKD_Click(6, EU);
     Setting2_Disp d(entry, EU);
     d.Ten_key_Click(8);

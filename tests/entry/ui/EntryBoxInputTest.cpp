@@ -27,13 +27,15 @@ protected:
     std::unique_ptr<Setting_Disp> numeric()
     {
         model->SelItem = 7;
-        entry.Cmd_change_Click(EC, EU, QStringLiteral("12"));
+        model->Param(EU, EC, 4) = 1; // settable while item 4 is not 0
+        entry.Cmd_change_Click(EC, EU);
         auto d = std::make_unique<Setting_Disp>(entry);
         showActive(d.get());
         return d;
     }
     std::unique_ptr<Setting2_Disp> timeOfDay()
     {
+        model->Param(EU, 0, 5) = 1; // auto-start
         entry.Cmd_VKD_Click(6, EU);
         auto d = std::make_unique<Setting2_Disp>(entry, EU);
         showActive(d.get());

@@ -16,13 +16,14 @@ using test::EU;
 
 class SelectDispTest : public test::DialogTest {
 protected:
+    // The dialog for an item of a family, as a change button leaves the edit
+    // context: also for items and families whose rows the setting page does
+    // not offer (the button refuses those), since the dialog has their frames.
     std::unique_ptr<Select_Disp> open(int family, int item, int value)
     {
         model->ModelType(EU) = static_cast<int16_t>(family);
         model->Param(EU, EC, item) = static_cast<int16_t>(value);
-        model->SelItem = static_cast<int16_t>(item);
-        entry.Cmd_change2_Click(EC, EU);
-        EXPECT_EQ(dialogs.log.last(), QStringLiteral("option"));
+        edit(EU, EC, item);
         view.clear();
         return std::make_unique<Select_Disp>(entry);
     }

@@ -18,6 +18,7 @@ protected:
     // Opens the dialog as the unit page's button 6 or 7 does, for unit EU.
     std::unique_ptr<Setting2_Disp> open(int item = 6)
     {
+        model->Param(EU, 0, 5) = 1; // auto-start, without which the times are not set
         entry.Cmd_VKD_Click(item, EU);
         EXPECT_EQ(dialogs.log.first(), QStringLiteral("time %1").arg(EU));
         view.clear();

@@ -16,11 +16,17 @@ using test::EU;
 
 class SettingDispTest : public test::DialogTest {
 protected:
-    // Opens the dialog as a setting-page change button does.
-    std::unique_ptr<Setting_Disp> open(int item, const QString& valueText = QStringLiteral("12"))
+    // Opens the dialog as a setting-page change button does, on a channel
+    // whose row offers every numeric item that these tests edit.
+    std::unique_ptr<Setting_Disp> open(int item)
     {
+        model->ModelType(EU) = 3;
+        model->OptionFlag(EU, EC, 5) = QStringLiteral("1"); // heating/cooling
+        if (model->Param(EU, EC, 4) == 0)
+            model->Param(EU, EC, 4) = 1; // not ON/OFF control
+        model->Param(EU, EC, 35) = 1;    // alarm 1 in use
         model->SelItem = static_cast<int16_t>(item);
-        entry.Cmd_change_Click(EC, EU, valueText);
+        entry.Cmd_change_Click(EC, EU);
         EXPECT_EQ(dialogs.log.last(), QStringLiteral("numeric"));
         view.clear();
         return std::make_unique<Setting_Disp>(entry);
@@ -35,7 +41,9 @@ protected:
 
 TEST_F(SettingDispTest, ShowsCaptionsValueAndRange)
 {
-    auto d = open(7, QStringLiteral("120"));
+    model->ItemValid(EU, 7) = QStringLiteral("1");
+    model->Param(EU, EC, 7) = 120;
+    auto d = open(7);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Setting value change display"));
     EXPECT_EQ(d->Label1->text(), QStringLiteral("Current setting value"));
     EXPECT_EQ(d->Label2->text(), QStringLiteral("Setting range"));
@@ -66,7 +74,7 @@ TEST_F(SettingDispTest, DcItemShowsDecimalPoint)
     model->Param(EU, EC, 25) = -1999;
     model->Param(EU, EC, 24) = 9999;
     model->SelItem = 1;
-    entry.Cmd_1ch_sv_Click(EU, EC, QStringLiteral("10.00"));
+    entry.Cmd_1ch_sv_Click(EU, EC);
     Setting_Disp d(entry);
     pad(d, "1234");
     EXPECT_EQ(box(d), QStringLiteral("12.34"));
