@@ -28,6 +28,13 @@ QMargins inToolkitPixels(const QMargins& device, const QWindow& window)
                     qRound(device.right() / ratio), qRound(device.bottom() / ratio));
 }
 
+QRect inToolkitPixels(const QRect& device, const QWindow& window)
+{
+    const qreal ratio = window.devicePixelRatio();
+    return QRect(qRound(device.x() / ratio), qRound(device.y() / ratio), qRound(device.width() / ratio),
+                 qRound(device.height() / ratio));
+}
+
 } // namespace
 
 ScreenPlacement::Frames ScreenPlacement::ServerFrames()
@@ -48,6 +55,12 @@ ScreenPlacement::Frames ScreenPlacement::ServerFrames()
         return inToolkitPixels(*frame, window);
     };
     frames.managerRuns = [] { return !OnX11() || X11WindowManagerRuns(); };
+    frames.placed = [](QWindow& window) {
+        if (!OnX11())
+            return window.geometry();
+        const auto placed = X11WindowOnRoot(std::uint32_t(window.winId()));
+        return placed ? inToolkitPixels(*placed, window) : window.geometry();
+    };
     return frames;
 }
 
@@ -59,6 +72,8 @@ ScreenPlacement::ScreenPlacement(QWidget& window, Fit fit, Frames frames)
     connect(&checkSoon_, &QTimer::timeout, this, &ScreenPlacement::check);
     followEnd_.setSingleShot(true);
     connect(&followEnd_, &QTimer::timeout, this, &ScreenPlacement::stopFollowing);
+    answerWait_.setSingleShot(true);
+    connect(&answerWait_, &QTimer::timeout, this, &ScreenPlacement::check);
     window_.installEventFilter(this);
     attach();
 }
@@ -88,11 +103,13 @@ QRect ScreenPlacement::area() const
 void ScreenPlacement::showing()
 {
     attach();
-    if (placed_ || !handle_)
+    if (shown_ || !handle_)
         return;
-    placed_ = true;
+    shown_ = true;
     counted_ = BoundFrame(frames_.announced(*handle_), area());
     fit_(counted_);
+    target_ = window_.geometry();
+    answerWait_.stop();
     nativeId_ = std::uint32_t(handle_->winId());
     following_ = true;
     framed_ = false;
@@ -118,8 +135,31 @@ void ScreenPlacement::check()
     }
     const QRect room = area();
     const QMargins frame = BoundFrame(*said, room);
-    if (frame == counted_ && (room.isEmpty() || room.contains(window_.geometry().marginsAdded(frame))))
+    if (frame != counted_) {
+        refit(frame);
         return;
+    }
+    const QRect placed = frames_.placed(*handle_);
+    // Until the manager has answered the last fit, the window's place is
+    // one it had before: it is judged once the window stands where it was
+    // asked to, or once the manager has let the wait go by.
+    if (answerWait_.isActive() && placed != target_)
+        return;
+    answerWait_.stop();
+    // The toolkit takes the window's rectangle where it believes another:
+    // its window first, so that the widget's move does not send the
+    // window's old size along.
+    if (handle_->geometry() != placed)
+        handle_->setGeometry(placed);
+    if (window_.geometry() != placed)
+        window_.setGeometry(placed);
+    if (placed == target_ || room.isEmpty() || room.contains(placed.marginsAdded(frame)))
+        return;
+    refit(frame);
+}
+
+void ScreenPlacement::refit(const QMargins& frame)
+{
     if (refits_ >= MaxRefits) {
         stopFollowing();
         return;
@@ -127,6 +167,13 @@ void ScreenPlacement::check()
     ++refits_;
     counted_ = frame;
     fit_(counted_);
+    target_ = window_.geometry();
+    // The widget sends only what it believes has changed; the window is
+    // asked for its whole rectangle.
+    if (handle_->geometry() != target_)
+        handle_->setGeometry(target_);
+    if (frames_.placed(*handle_) != target_)
+        answerWait_.start(AnswerWait);
 }
 
 void ScreenPlacement::stopFollowing()
@@ -134,6 +181,7 @@ void ScreenPlacement::stopFollowing()
     following_ = false;
     checkSoon_.stop();
     followEnd_.stop();
+    answerWait_.stop();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
 }
@@ -152,7 +200,7 @@ bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)
             showing();
             break;
         case QEvent::Hide:
-            placed_ = false;
+            shown_ = false;
             stopFollowing();
             break;
         case QEvent::Expose:

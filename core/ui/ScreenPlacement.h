@@ -4,12 +4,16 @@
 // manager says it will get, then the frame is followed until the manager has
 // put it around the window, and the window fitted again if that frame is
 // another, or if the manager moved or sized the window out of the area.
+// Where the window stands is read from the display server, not from the
+// toolkit's idea of it, which lags behind the manager's moves and may keep
+// a size the server never gave the window.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <chrono>
@@ -17,7 +21,6 @@
 #include <functional>
 #include <optional>
 
-class QRect;
 class QWidget;
 class QWindow;
 
@@ -39,6 +42,8 @@ public:
         std::function<std::optional<QMargins>(QWindow& window)> current;
         // A window manager runs, so a frame may still come.
         std::function<bool()> managerRuns;
+        // Where the window stands now, without its frame.
+        std::function<QRect(QWindow& window)> placed;
     };
     // The frames as the display server has them (X11); elsewhere as the
     // toolkit has them once the window is exposed.
@@ -54,6 +59,10 @@ public:
     // At most this many fits again after a window shows, so that a manager
     // that keeps the window elsewhere is not fought.
     static constexpr int MaxRefits = 4;
+    // A manager answers a request to move or size a window within this
+    // time; until it has, the window's place says nothing of the request.
+    // One that does not answer has left the window where it is.
+    static constexpr std::chrono::milliseconds AnswerWait{1000};
 
     // Follows `window` from its next show on; a child of the window.
     ScreenPlacement(QWidget& window, Fit fit, Frames frames = ServerFrames());
@@ -70,6 +79,7 @@ protected:
 private:
     void attach();
     void check();
+    void refit(const QMargins& frame);
     void stopFollowing();
     QRect area() const;
 
@@ -79,12 +89,16 @@ private:
     QPointer<QWindow> handle_;
     std::uint32_t nativeId_ = 0;
     QMargins counted_;
-    bool placed_ = false;
+    // Where the last fit put the window.
+    QRect target_;
+    bool shown_ = false;
     bool following_ = false;
     bool framed_ = false;
     int refits_ = 0;
     QTimer checkSoon_;
     QTimer followEnd_;
+    // Runs while a fit's request awaits the manager's answer.
+    QTimer answerWait_;
 };
 
 } // namespace korvel

@@ -195,6 +195,17 @@ std::optional<QMargins> X11FrameOf(std::uint32_t window)
                     frame->right() - client->right(), frame->bottom() - client->bottom());
 }
 
+std::optional<QRect> X11WindowOnRoot(std::uint32_t window)
+{
+    const Connection x;
+    if (!x.ok())
+        return std::nullopt;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    if (x.parentOf(window, &root) == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return x.onRoot(window, root, false);
+}
+
 std::uint32_t X11FramingEventWindow(const QByteArray& type, const void* message)
 {
     if (type != "xcb_generic_event_t" || !message)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +32,10 @@ QMargins RequestX11FrameExtents(std::uint32_t window, std::chrono::milliseconds 
 // set on it, or, for a manager that sets none, where it put the window in
 // the frame it made for it; none while the window has not been framed.
 std::optional<QMargins> X11FrameOf(std::uint32_t window);
+
+// The rectangle of `window` on the root window, without its frame, as the
+// server has it now; none where the server does not know the window.
+std::optional<QRect> X11WindowOnRoot(std::uint32_t window);
 
 // The window that a native event of the toolkit's (`type`, `message`, as
 // given to a native event filter) tells of being framed, moved, resized,

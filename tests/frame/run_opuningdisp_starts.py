@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from virtual_x_server import start_server, stop
+from virtual_x_server import VirtualXServer
 
 SKIP = 77
 
@@ -32,14 +32,13 @@ def main():
 
     failed = 0
     for start in range(1, args.starts + 1):
-        server, display = start_server(args.size)
+        server = VirtualXServer(args.size)
         try:
-            env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb")
-            env.pop("XAUTHORITY", None)
+            env = server.env(dict(os.environ, QT_QPA_PLATFORM="xcb"))
             run = subprocess.run([args.probe, *probe_args], env=env, capture_output=True, text=True,
                                  timeout=60)
         finally:
-            stop(server)
+            server.stop()
         if run.returncode == SKIP:
             print(run.stdout.strip())
             return SKIP

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Runs a test program under a real window manager on virtual X servers.
 
-For each screen size given, starts an Xvfb that chose its own free display
-(-displayfd), the window manager on it (openbox, icewm, fluxbox, jwm, twm, a
+For each screen size given, starts an Xvfb of the run's own
+(virtual_x_server: a free display it chose itself, a cookie of its own), the
+window manager on it (openbox, icewm, fluxbox, jwm, twm, a
 stand-in given by --fake, or none), with a home and configuration folder of
 its own so that the user's settings do not count, waits until the manager's
 work area has settled, and then starts the test program with DISPLAY
-pointing there and KORVEL_TEST_WINDOW_MANAGER naming the manager. Every
+and XAUTHORITY pointing there and KORVEL_TEST_WINDOW_MANAGER naming the manager. Every
 process started here is ended here. The run fails when the program fails on any screen; exit 77
 (skipped) without Xvfb or the window manager.
 """
@@ -19,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from virtual_x_server import start_server, stop
+from virtual_x_server import VirtualXServer, stop
 
 SKIP = 77
 
@@ -86,12 +87,11 @@ def manager_command(args, home):
 
 
 def run_on_screen(args, size, home):
-    server, display = start_server(size + "x24")
+    server = VirtualXServer(size + "x24")
     manager = None
     ended = None
     try:
-        env = dict(os.environ, DISPLAY=f":{display}")
-        env.pop("XAUTHORITY", None)
+        env = server.env(os.environ)
         if args.wm != "none":
             wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
             manager_log = open(os.path.join(home, "manager.log"), "w")
@@ -107,11 +107,14 @@ def run_on_screen(args, size, home):
     finally:
         ended = manager.poll() if manager else None
         stop(manager)
-        stop(server)
+        server_said = server.messages()
+        server.stop()
     if ended is not None:
         print(f"the window manager ended early (exit {ended}):")
         with open(os.path.join(home, "manager.log")) as log:
             print(log.read()[-2000:])
+        print("the X server said:")
+        print(server_said)
     return run
 
 
