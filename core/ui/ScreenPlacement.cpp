@@ -1,5 +1,6 @@
 #include "core/ui/ScreenPlacement.h"
 
+#include "core/program/FrameAnswers.h"
 #include "core/program/ScreenFit.h"
 #include "core/ui/X11Frame.h"
 
@@ -16,9 +17,21 @@ namespace korvel {
 
 namespace {
 
-// A window manager answers at once; one that says it would and does not
-// holds the window thread this long, once per window shown.
-constexpr std::chrono::milliseconds Patience(200);
+// What the window manager has done with requests for frames, kept by the
+// application for its life: every window it shows asks the same manager.
+class AnswersKept : public QObject {
+public:
+    explicit AnswersKept(QObject& app) : QObject(&app) { setObjectName(QLatin1String(Name)); }
+    static FrameAnswers& of(QCoreApplication& app)
+    {
+        QObject* kept = app.findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+        return (kept ? static_cast<AnswersKept*>(kept) : new AnswersKept(app))->answers_;
+    }
+
+private:
+    static constexpr const char* Name = "korvel-frame-answers";
+    FrameAnswers answers_;
+};
 
 // The server counts in its own pixels, the window in the toolkit's.
 QMargins inToolkitPixels(const QMargins& device, const QWindow& window)
@@ -41,9 +54,16 @@ ScreenPlacement::Frames ScreenPlacement::ServerFrames()
 {
     Frames frames;
     frames.announced = [](QWindow& window) {
-        if (!OnX11())
+        const std::uint32_t manager = OnX11() ? X11FrameRequestTaker() : 0;
+        if (manager == 0)
             return QMargins();
-        return inToolkitPixels(RequestX11FrameExtents(std::uint32_t(window.winId()), Patience), window);
+        FrameAnswers& answers = AnswersKept::of(*QCoreApplication::instance());
+        const std::chrono::milliseconds patience = answers.patience(manager);
+        if (patience <= std::chrono::milliseconds(0))
+            return QMargins();
+        const std::optional<QMargins> said = RequestX11FrameExtents(std::uint32_t(window.winId()), patience);
+        answers.record(manager, said.has_value());
+        return said ? inToolkitPixels(*said, window) : QMargins();
     };
     frames.current = [](QWindow& window) -> std::optional<QMargins> {
         // Elsewhere the toolkit knows the frame once the window is exposed.

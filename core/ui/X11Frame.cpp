@@ -89,18 +89,20 @@ private:
     xcb_connection_t* c_ = nullptr;
 };
 
-// A window manager runs that names itself and lists `feature` as supported.
-// Its check window names itself, so what a manager that has gone left
-// behind does not count.
-bool managerSupports(const Connection& x, xcb_window_t root, const char* feature)
+// The window that the window manager running names itself by, where it
+// lists `feature` as supported; 0 for none. Its check window names itself,
+// so what a manager that has gone left behind does not count.
+xcb_window_t managerSupporting(const Connection& x, xcb_window_t root, const char* feature)
 {
     const xcb_atom_t checkAtom = x.atom("_NET_SUPPORTING_WM_CHECK");
     const auto check = x.property(root, checkAtom, 1);
     if (check.size() != 1 || x.property(check[0], checkAtom, 1) != check)
-        return false;
+        return XCB_WINDOW_NONE;
     const xcb_atom_t wanted = x.atom(feature);
     const auto supported = x.property(root, x.atom("_NET_SUPPORTED"), 1024);
-    return wanted != XCB_ATOM_NONE && std::find(supported.begin(), supported.end(), wanted) != supported.end();
+    if (wanted == XCB_ATOM_NONE || std::find(supported.begin(), supported.end(), wanted) == supported.end())
+        return XCB_WINDOW_NONE;
+    return check[0];
 }
 
 // Left, right, top, bottom as the server holds them, 32 bits each; a value
@@ -129,39 +131,44 @@ bool X11WindowManagerRuns()
     return r && (r->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
 }
 
-QMargins RequestX11FrameExtents(std::uint32_t window, std::chrono::milliseconds patience)
+std::uint32_t X11FrameRequestTaker()
+{
+    const Connection x;
+    if (!x.ok())
+        return XCB_WINDOW_NONE;
+    return managerSupporting(x, x.defaultRoot(), "_NET_REQUEST_FRAME_EXTENTS");
+}
+
+std::optional<QMargins> RequestX11FrameExtents(std::uint32_t window, std::chrono::milliseconds patience)
 {
     const Clock::time_point deadline = Clock::now() + patience;
     const Connection x;
     if (!x.ok())
-        return {};
+        return std::nullopt;
     xcb_window_t root = XCB_WINDOW_NONE;
     x.parentOf(window, &root);
-    const xcb_atom_t request = x.atom("_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
     const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !managerSupports(x, root, "_NET_REQUEST_FRAME_EXTENTS"))
-        return {};
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = request;
+    message.type = x.atom("_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(x.get(), 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(x.get());
     // The manager's answer is the property it sets on the window; it is read
-    // again, a moment apart, until it is there. A manager answers in a few
-    // milliseconds; one that says it would and does not holds the window
-    // thread `patience` once per window shown.
+    // again, a moment apart, until it is there or the patience is spent.
     for (;;) {
         const auto values = x.property(window, extents, 4);
         if (values.size() == 4)
             return extentsFrom(values);
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero() || !x.ok())
-            return {};
+            return std::nullopt;
         std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(2)));
     }
 }
@@ -177,7 +184,7 @@ std::optional<QMargins> X11FrameOf(std::uint32_t window)
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_window_t parent = x.parentOf(window, &root);
     // A manager that sets the extents has framed the window once it has.
-    if (parent == XCB_WINDOW_NONE || managerSupports(x, root, "_NET_FRAME_EXTENTS"))
+    if (parent == XCB_WINDOW_NONE || managerSupporting(x, root, "_NET_FRAME_EXTENTS") != XCB_WINDOW_NONE)
         return std::nullopt;
     // Another has framed it once it holds it in a window of its own.
     xcb_window_t outer = window;

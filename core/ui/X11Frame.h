@@ -22,11 +22,15 @@ bool OnX11();
 // (one that takes the root window's map and configure requests).
 bool X11WindowManagerRuns();
 
+// The window manager that takes requests for the frame of a window not yet
+// shown: the window it names itself by; 0 where no manager that names itself
+// lists such requests as supported.
+std::uint32_t X11FrameRequestTaker();
+
 // The frame that the window manager says it will put around the top-level
-// window `window`, not yet shown, in the server's pixels; all zero when no
-// window manager answers such a request within `patience`. Values are the
-// manager's, not yet bounded.
-QMargins RequestX11FrameExtents(std::uint32_t window, std::chrono::milliseconds patience);
+// window `window`, not yet shown, in the server's pixels; none when it does
+// not answer within `patience`. Values are the manager's, not yet bounded.
+std::optional<QMargins> RequestX11FrameExtents(std::uint32_t window, std::chrono::milliseconds patience);
 
 // The frame that the window manager has put around `window`: the extents it
 // set on it, or, for a manager that sets none, where it put the window in

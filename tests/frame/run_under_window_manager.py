@@ -46,8 +46,9 @@ def wait_until_settled(env, size, wm):
             last, since = area, time.monotonic()
         ready = area is not None and (wm != "icewm" or not area.startswith(full))
         if ready and time.monotonic() - since >= 0.3:
-            return
+            return f"work area {area}"
         time.sleep(0.05)
+    return f"work area {last}, not settled within 10 s"
 
 
 # twm places each new window where the user clicks, holding the whole
@@ -86,36 +87,55 @@ def manager_command(args, home):
     return [args.wm]
 
 
+def process_state(process):
+    """The state of a running process as the kernel has it (running,
+    sleeping and where), for a manager that does not do its work."""
+    try:
+        with open(f"/proc/{process.pid}/stat") as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{process.pid}/wchan") as wchan:
+            return f"state {state}, waiting in {wchan.read() or '-'}"
+    except OSError:
+        return "gone"
+
+
 def run_on_screen(args, size, home):
+    """Runs the program on a screen of `size`; returns its run and what the
+    manager and the server said, for when it fails."""
+    home = tempfile.mkdtemp(prefix=size + "-", dir=home)
     server = VirtualXServer(size + "x24")
     manager = None
     ended = None
+    notes = []
     try:
         env = server.env(os.environ)
+        notes.append(f"display :{server.display}")
         if args.wm != "none":
             wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-            manager_log = open(os.path.join(home, "manager.log"), "w")
-            manager = subprocess.Popen(manager_command(args, home), env=wm_env,
-                                       stdout=subprocess.DEVNULL, stderr=manager_log)
+            with open(os.path.join(home, "manager.log"), "w") as manager_log:
+                manager = subprocess.Popen(manager_command(args, home), env=wm_env,
+                                           stdout=subprocess.DEVNULL, stderr=manager_log)
             # twm has no work area; the test waits until it frames a window.
             if args.wm != "twm":
-                wait_until_settled(env, size, args.wm)
+                notes.append(wait_until_settled(env, size, args.wm))
         test_env = dict(env, QT_QPA_PLATFORM="xcb",
                         KORVEL_TEST_WINDOW_MANAGER=args.name or args.wm)
         run = subprocess.run(args.program, env=test_env, capture_output=True, text=True,
                              timeout=args.timeout)
     finally:
         ended = manager.poll() if manager else None
+        if manager:
+            notes.append(f"the window manager ended early (exit {ended})" if ended is not None
+                         else "the window manager ran to the end, " + process_state(manager))
+            with open(os.path.join(home, "manager.log")) as log:
+                notes.append("it said: " + log.read()[-1500:])
+        reach = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                               capture_output=True, text=True)
+        notes.append("the display at the end: " + (reach.stdout + reach.stderr).strip())
+        notes.append("the X server said: " + server.messages())
         stop(manager)
-        server_said = server.messages()
         server.stop()
-    if ended is not None:
-        print(f"the window manager ended early (exit {ended}):")
-        with open(os.path.join(home, "manager.log")) as log:
-            print(log.read()[-2000:])
-        print("the X server said:")
-        print(server_said)
-    return run
+    return run, "\n".join(notes)
 
 
 def main():
@@ -145,11 +165,12 @@ def main():
     failed = []
     with tempfile.TemporaryDirectory(prefix="korvel-wm-") as home:
         for size in args.sizes:
-            run = run_on_screen(args, size, home)
+            run, notes = run_on_screen(args, size, home)
             print(f"---- {args.wm} at {size}: exit {run.returncode}")
             print(run.stdout)
             if run.returncode != 0:
                 print(run.stderr)
+                print(notes)
                 failed.append(size)
     print(f"{args.wm}: failed at {', '.join(failed)}" if failed else f"{args.wm}: all passed")
     return 1 if failed else 0
