@@ -53,17 +53,25 @@ QRect inToolkitPixels(const QRect& device, const QWindow& window)
 ScreenPlacement::Frames ScreenPlacement::ServerFrames()
 {
     Frames frames;
-    frames.announced = [](QWindow& window) {
+    frames.announced = [](QWindow& window) -> std::optional<QMargins> {
         const std::uint32_t manager = OnX11() ? X11FrameRequestTaker() : 0;
         if (manager == 0)
-            return QMargins();
+            return std::nullopt;
         FrameAnswers& answers = AnswersKept::of(*QCoreApplication::instance());
         const std::chrono::milliseconds patience = answers.patience(manager);
         if (patience <= std::chrono::milliseconds(0))
-            return QMargins();
+            return std::nullopt;
         const std::optional<QMargins> said = RequestX11FrameExtents(std::uint32_t(window.winId()), patience);
         answers.record(manager, said.has_value());
-        return said ? inToolkitPixels(*said, window) : QMargins();
+        if (!said)
+            return std::nullopt;
+        return inToolkitPixels(*said, window);
+    };
+    frames.cameLate = [](QWindow& window) {
+        // The manager answers, only slowly: it is waited for again.
+        const std::uint32_t manager = OnX11() ? X11FrameRequestTaker() : 0;
+        if (manager != 0 && X11ExtentsBeforeFraming(std::uint32_t(window.winId())))
+            AnswersKept::of(*QCoreApplication::instance()).record(manager, true);
     };
     frames.current = [](QWindow& window) -> std::optional<QMargins> {
         // Elsewhere the toolkit knows the frame once the window is exposed.
@@ -126,7 +134,9 @@ void ScreenPlacement::showing()
     if (shown_ || !handle_)
         return;
     shown_ = true;
-    counted_ = BoundFrame(frames_.announced(*handle_), area());
+    const std::optional<QMargins> announced = frames_.announced(*handle_);
+    announced_ = announced.has_value();
+    counted_ = BoundFrame(announced.value_or(QMargins()), area());
     fit_(counted_);
     target_ = window_.geometry();
     answerWait_.stop();
@@ -152,6 +162,8 @@ void ScreenPlacement::check()
     if (!framed_) {
         framed_ = true;
         followEnd_.start(AfterFrame);
+        if (!announced_ && frames_.cameLate)
+            frames_.cameLate(*handle_);
     }
     const QRect room = area();
     const QMargins frame = BoundFrame(*said, room);

@@ -35,8 +35,11 @@ public:
     // What is known of a window's frame, in the toolkit's pixels.
     struct Frames {
         // What the window manager says it will put around a window not yet
-        // shown; none where no manager answers.
-        std::function<QMargins(QWindow& window)> announced;
+        // shown; nothing where no manager says it in time.
+        std::function<std::optional<QMargins>(QWindow& window)> announced;
+        // The first frame known of a window whose frame was not announced
+        // has come: it may be the manager's answer, come after the wait.
+        std::function<void(QWindow& window)> cameLate;
         // What it has put around the window; nothing while it has not
         // framed it.
         std::function<std::optional<QMargins>(QWindow& window)> current;
@@ -71,6 +74,9 @@ public:
     // The window is about to be mapped: fitted with the frame announced.
     // Once per show; the placement calls it itself when the window shows.
     void showing();
+    // The frame counted when the window last showed was the one the window
+    // manager said it would put around it.
+    bool frameAnnounced() const { return announced_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +100,7 @@ private:
     bool shown_ = false;
     bool following_ = false;
     bool framed_ = false;
+    bool announced_ = false;
     int refits_ = 0;
     QTimer checkSoon_;
     QTimer followEnd_;

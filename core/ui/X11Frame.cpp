@@ -202,6 +202,16 @@ std::optional<QMargins> X11FrameOf(std::uint32_t window)
                     frame->right() - client->right(), frame->bottom() - client->bottom());
 }
 
+bool X11ExtentsBeforeFraming(std::uint32_t window)
+{
+    const Connection x;
+    if (!x.ok() || x.property(window, x.atom("_NET_FRAME_EXTENTS"), 4).size() != 4)
+        return false;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const xcb_window_t parent = x.parentOf(window, &root);
+    return parent != XCB_WINDOW_NONE && parent == root;
+}
+
 std::optional<QRect> X11WindowOnRoot(std::uint32_t window)
 {
     const Connection x;

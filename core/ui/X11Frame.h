@@ -37,6 +37,11 @@ std::optional<QMargins> RequestX11FrameExtents(std::uint32_t window, std::chrono
 // the frame it made for it; none while the window has not been framed.
 std::optional<QMargins> X11FrameOf(std::uint32_t window);
 
+// The window manager has set the extents of `window` while the window is
+// not yet in a frame of its own: an answer to a request for them, not the
+// frame it has put around the window.
+bool X11ExtentsBeforeFraming(std::uint32_t window);
+
 // The rectangle of `window` on the root window, without its frame, as the
 // server has it now; none where the server does not know the window.
 std::optional<QRect> X11WindowOnRoot(std::uint32_t window);

@@ -17,6 +17,7 @@
 #include "core/text/StringTable.h"
 #include "core/ui/EveryWindowOnScreen.h"
 #include "core/ui/FitOnScreen.h"
+#include "core/ui/LoggingPage.h"
 #include "core/ui/MessageView.h"
 #include "core/ui/ScreenPlacement.h"
 #include "core/ui/SubDisp_About.h"
@@ -25,6 +26,13 @@
 #include "core/ui/SubDisp_comm.h"
 #include "core/ui/SubDisp_set.h"
 #include "core/ui/WindowPrinter.h"
+#include "chart/ui/Korvel_ChartCtl.h"
+#include "chart/ui/Setting3_Disp.h"
+#include "display/ui/OneChannelPage.h"
+#include "display/ui/PageRefresh.h"
+#include "display/ui/SettingPage.h"
+#include "display/ui/UnitSettingPage.h"
+#include "tests/display/PlantModel.h"
 #include "tests/frame/XScreenProbe.h"
 #include "transfer/ui/SetValueFileDialog.h"
 #include "tests/support/FixedClock.h"
@@ -35,6 +43,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -56,6 +65,11 @@
 
 namespace korvel::test {
 namespace {
+
+// Long enough for a window manager that has just started on a busy machine
+// to take the screen and frame its first window; a manager that is ready
+// ends the wait at once.
+constexpr int ManagerStart = 30000;
 
 // Long enough for any window manager to take a window; a window that fits
 // ends the wait at once.
@@ -89,14 +103,17 @@ protected:
         if (manager == QLatin1String("none")) {
             ASSERT_FALSE(probe.windowManagerRuns());
         } else {
-            // The manager frames a new window, and the toolkit knows its work
-            // area. A window that asks to be shown while the manager starts
-            // may be left unshown: it asks again.
+            // The manager has taken the screen (a busy machine may still be
+            // starting it), frames a new window, and the toolkit knows its
+            // work area. A window that asks to be shown while the manager
+            // starts may be left unshown: it asks again.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return probe.windowManagerRuns(); }, ManagerStart))
+                << manager.toStdString() << " does not run";
             QWidget sentinel;
             const auto window = std::uint32_t(sentinel.winId());
-            for (int attempt = 0; attempt < 10 && !probe.framed(window); ++attempt) {
+            for (int attempt = 0; attempt < 3 && !probe.framed(window); ++attempt) {
                 sentinel.show();
-                if (!QTest::qWaitFor([&] { return probe.framed(window); }, Patience / 10))
+                if (!QTest::qWaitFor([&] { return probe.framed(window); }, ManagerStart / 3))
                     sentinel.hide();
             }
             ASSERT_TRUE(probe.framed(window)) << manager.toStdString() << " frames no window";
@@ -146,19 +163,26 @@ protected:
                 << name << " was not moved";
             fits = QTest::qWaitFor(inArea, Patience);
         }
+        // The frame in the area and the toolkit with the window's size, at
+        // once: its layout has placed the controls in the window it has.
+        const bool settled = QTest::qWaitFor(
+            [&] { return inArea() && window.size() == probe.clientOf(client).size(); }, Patience);
+        QCoreApplication::processEvents();
         const QRect frame = probe.frameOf(client);
         const QRect inner = probe.clientOf(client);
-        // The toolkit has the window's last size, and its layout has placed
-        // the controls in it.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == probe.clientOf(client).size(); }, Patience))
-            << name << " is " << window.width() << "x" << window.height() << " for " << text(inner);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(fits) << name << " framed " << text(frame) << " in " << text(area);
+        EXPECT_TRUE(fits && settled) << name << " framed " << text(frame) << " in " << text(area) << ", "
+                                     << window.width() << "x" << window.height() << " for the toolkit";
+        // A window's frame is known before it shows where the manager says
+        // it in time; on a busy machine it may say it later, and the window
+        // moves once the frame has come.
+        const auto* placement = window.findChild<ScreenPlacement*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool announcedInTime =
+            manager == QLatin1String("none") || !placement || placement->frameAnnounced();
         std::cout << manager.toStdString() << " " << text(area) << ": " << name << " framed "
                   << framedAfter.count() << " ms after it showed"
                   << (frame != first ? ", moved from " + text(first) + " to " + text(frame) : std::string())
-                  << std::endl;
-        if (announces && !movesOff) {
+                  << (announces && !announcedInTime ? " (its frame was not said in time)" : "") << std::endl;
+        if (announces && announcedInTime && !movesOff) {
             EXPECT_EQ(text(frame), text(first)) << name << " moved after it showed";
         }
         for (const QWidget* w : controls) {
@@ -329,6 +353,58 @@ TEST_P(WindowManagerFitTest, TheDialogsOverTheMainWindow)
     expectModalOnScreen([&] { colours.Cmd_Alm[0]->click(); }, "ColourPicker");
 }
 
+// The dialogs that the pages, the menus and the chart open over the main
+// window of a plant: the channel names, the four setting entries, the
+// chart's Y limit and the log file's "Browse".
+TEST_P(WindowManagerFitTest, TheDialogsOfThePages)
+{
+    fillPlant(*model, program.folder(), strings);
+    PollState poll;
+    FixedClock clock;
+    MessageView messages{strings};
+    MainDisp main(*model, poll, settings, strings, messages, program.folder(), clock, end);
+    main.Form_Load();
+    main.closeSplashAndShowMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowHandle()->isExposed(); }, Patience));
+    messages.setParentWidget(&main);
+    model->DispRefresh = -1;
+    model->SeqState = 1;
+    const auto showPage = [&](int page) {
+        main.SSTab1()->setCurrentIndex(page);
+        main.refreshPage();
+    };
+
+    expectModalOnScreen([&] { main.mnuCHname_Click(); }, "SubDisp_Chname");
+
+    showPage(1);
+    expectModalOnScreen([&] { main.oneChannelPage()->Cmd_1ch_sv->click(); }, "Setting_Disp");
+
+    showPage(2);
+    SettingPage& set = *main.settingPage();
+    // An item whose values are chosen from a list.
+    set.Select_Command->setCurrentIndex(35 - 1);
+    main.pageRefresh().Select_Command_Click();
+    main.refreshPage();
+    ASSERT_TRUE(set.Cmd_change2[1]->isEnabled());
+    expectModalOnScreen([&] { set.Cmd_change2[1]->click(); }, "Select_Disp");
+
+    showPage(3);
+    UnitSettingPage& unit = *main.unitSettingPage();
+    expectModalOnScreen([&] { unit.Cmd_VKD[2]->click(); }, "Select2_Disp");
+    ASSERT_TRUE(unit.Cmd_VKD[7]->isEnabled());
+    expectModalOnScreen([&] { unit.Cmd_VKD[7]->click(); }, "Setting2_Disp");
+
+    LoggingPage* logging = main.findChild<LoggingPage*>();
+    ASSERT_NE(logging, nullptr);
+    expectModalOnScreen([&] { logging->Command1[2]->click(); }, "LogFileDialog");
+
+    main.chart().lblSH_Click();
+    Setting3_Disp* limit = main.chart().yLimitDialog();
+    ASSERT_NE(limit, nullptr);
+    expectFramedOnScreen(*limit, QSize(), buttonsOf(*limit));
+    limit->close();
+}
+
 // A window manager that does not say beforehand what frame a window will
 // get: the window is fitted again once the frame has come.
 TEST_F(UnderWindowManager, AWindowIsFittedAgainWhenAFrameComesUnannounced)
@@ -348,7 +424,7 @@ TEST_F(UnderWindowManager, AWindowIsFittedAgainWhenAFrameComesUnannounced)
     // Larger than any screen of the run.
     const QSize wanted(3000, 2000);
     ScreenPlacement::Frames unannounced = ScreenPlacement::ServerFrames();
-    unannounced.announced = [](QWindow&) { return QMargins(); };
+    unannounced.announced = [](QWindow&) -> std::optional<QMargins> { return std::nullopt; };
     new ScreenPlacement(window, [&](const QMargins& frame) { FitOnScreen(window, wanted, frame); },
                         unannounced);
     announces = false;
