@@ -2,7 +2,7 @@
 // yet shown. A manager answers at once, or a little later on a busy machine;
 // one that lists such requests as supported and lets them go unanswered
 // would hold every window that shows for the whole wait, so after a few
-// unanswered in a row it is not asked again.
+// unanswered in a row it is no longer waited for, until it answers again.
 #pragma once
 
 #include <chrono>
@@ -19,9 +19,10 @@ public:
     static constexpr int UnansweredInARow = 2;
 
     // How long to wait for the answer of `manager` (the window that names
-    // it); zero where it is not worth asking.
+    // it); zero where it is not worth waiting.
     std::chrono::milliseconds patience(std::uint32_t manager) const;
-    // `manager` answered a request within its patience, or not.
+    // `manager` answered a request within its patience, or not; or it
+    // answered one after it (`answered`, as it does answer).
     void record(std::uint32_t manager, bool answered);
 
 private:

@@ -58,10 +58,10 @@ ScreenPlacement::Frames ScreenPlacement::ServerFrames()
         if (manager == 0)
             return std::nullopt;
         FrameAnswers& answers = AnswersKept::of(*QCoreApplication::instance());
-        const std::chrono::milliseconds patience = answers.patience(manager);
-        if (patience <= std::chrono::milliseconds(0))
-            return std::nullopt;
-        const std::optional<QMargins> said = RequestX11FrameExtents(std::uint32_t(window.winId()), patience);
+        // A manager not waited for is still asked: an answer of its that
+        // comes after the window has shown makes it waited for again.
+        const std::optional<QMargins> said =
+            RequestX11FrameExtents(std::uint32_t(window.winId()), answers.patience(manager));
         answers.record(manager, said.has_value());
         if (!said)
             return std::nullopt;
