@@ -8,9 +8,10 @@ namespace korvel {
 
 namespace {
 
-// How long a channel may stay quiet and still be taken for stalled rather
-// than silent: its frames are owed that long after their window closes.
-constexpr Millis kStallMs = 3000;
+// How long a channel may be asked in vain and still be taken for stalled
+// rather than silent: its frames stay owed past their window meanwhile. A
+// channel of the poll is asked every few seconds, so one asked in vain much
+// longer is silent.
 constexpr Millis kSilentMs = 15000;
 // Frames kept per device: a device that never answers leaves no more.
 constexpr size_t kMostOwed = 64;
@@ -18,8 +19,11 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 
 } // namespace
 
-void OwedReplies::sent(const Frame& frame, Millis closes)
+void OwedReplies::sent(const Frame& frame, Millis written, Millis closes)
 {
+    Channel& channel = channels_[{deviceOf(frame), frame.channel}];
+    if (!channel.askedSince)
+        channel.askedSince = written;
     Frames& frames = devices_[deviceOf(frame)];
     frames.push_back({++serial_, frame, closes});
     if (frames.size() > kMostOwed)
@@ -31,7 +35,7 @@ void OwedReplies::sent(const Frame& frame, Millis closes)
 void OwedReplies::clear()
 {
     devices_.clear();
-    heard_.clear();
+    channels_.clear();
     current_ = 0;
 }
 
@@ -60,15 +64,17 @@ OwedReplies::Frames* OwedReplies::deviceFor(Protocol protocol, const std::string
 
 OwedReplies::Silence OwedReplies::silence(const Frames& frames, const Frame& frame, Millis at) const
 {
-    const auto last = heard_.find({deviceOf(frame), frame.channel});
     const bool windowClosedUnanswered = std::any_of(frames.begin(), frames.end(), [&](const Owed& o) {
         return o.frame.channel == frame.channel && o.closes <= at;
     });
     if (!windowClosedUnanswered)
         return Silence::None;
-    if (last == heard_.end() || last->second + kSilentMs < at)
-        return Silence::Sure;
-    return last->second + kStallMs < at ? Silence::Quiet : Silence::None;
+    const auto channel = channels_.find({deviceOf(frame), frame.channel});
+    if (channel == channels_.end() || !channel->second.heard)
+        return Silence::Silent;
+    if (!channel->second.askedSince)
+        return Silence::None;
+    return at - *channel->second.askedSince > kSilentMs ? Silence::Silent : Silence::None;
 }
 
 std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::string& reply, Millis at) const
@@ -80,34 +86,20 @@ std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::str
         if (!w.mayAnswer)
             continue;
         // The frame under way answers its own reply whatever its channel has
-        // done. A channel quiet for a while may still answer within a
-        // frame's window; one silent for sure only with a reply that names
-        // the frame.
-        bool may = o.serial == current_;
-        if (!may) {
-            switch (silence(frames, o.frame, at)) {
-            case Silence::None:
-                may = true;
-                break;
-            case Silence::Quiet:
-                may = o.closes > at;
-                break;
-            case Silence::Sure:
-                may = !w.namesNoRequest && o.closes > at;
-                break;
-            }
-        }
-        if (may)
+        // done; a silent channel's frame only a reply that names it, within
+        // its window.
+        if (o.serial == current_ || silence(frames, o.frame, at) == Silence::None ||
+            (!w.namesNoRequest && o.closes > at))
             out.push_back(i);
     }
     return out;
 }
 
-void OwedReplies::heard(const Frame& frame, const std::string& channel, Millis at)
+void OwedReplies::heard(const Frame& frame, const std::string& name, Millis at)
 {
-    const auto [it, added] = heard_.try_emplace({deviceOf(frame), channel}, at);
-    if (!added)
-        it->second = std::max(it->second, at);
+    Channel& channel = channels_[{deviceOf(frame), name}];
+    channel.heard = std::max(channel.heard.value_or(at), at);
+    channel.askedSince.reset();
 }
 
 void OwedReplies::settle(Frames& frames, size_t index)

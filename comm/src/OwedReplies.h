@@ -12,11 +12,11 @@
 //   window while its channel may be stalled rather than silent: replies that
 //   come after a stall of a few seconds are paired by order, not handed to
 //   the request under way.
-// - A channel is presumed silent, and its frames answer no reply that names
-//   no request, once a later frame's own reply came first, or once one of
-//   its frames' window closed with nothing heard from the channel for a few
-//   seconds (ever, for a channel never heard). The frame under way always
-//   answers its own reply; a channel that answers is heard again.
+// - A channel is presumed silent once one of its frames' window closed
+//   unanswered and the channel has never been heard, or has been asked in
+//   vain for a while (a reply that surely is one of its frames' is heard).
+//   Its frames then answer only a reply that names them, within their
+//   window. The frame under way always answers its own reply.
 //
 // Each reply is judged as at the earliest moment it can have come: a host
 // held up before, during or after a write must not take a frame's window
@@ -45,9 +45,10 @@ public:
         Other, // an earlier frame's, or no owed frame's at all
     };
 
-    // A frame has gone out: it is the frame under way until attemptOver().
-    // Its window, one time-out after its own time-out, closes at `closes`.
-    void sent(const Frame& frame, Millis closes);
+    // A frame has gone out at `written`: it is the frame under way until
+    // attemptOver(). Its window, one time-out after its own time-out, closes
+    // at `closes`.
+    void sent(const Frame& frame, Millis written, Millis closes);
     void attemptOver() { current_ = 0; }
     // A complete reply of the protocol came, at `at` at the earliest: whose
     // it is, for the frame under way if any. A reply whose check code matches
@@ -68,9 +69,13 @@ private:
     using Device = std::pair<Protocol, std::string>;
     using Frames = std::deque<Owed>;
     enum class Silence {
-        None,  // heard lately, or no window has closed on it unanswered
-        Quiet, // a window closed unanswered, and nothing heard for a while
-        Sure,  // so, and never heard, or not for long
+        None,   // no window closed on it unanswered, or asked in vain only lately
+        Silent, // a window closed unanswered, and never heard, or asked long in vain
+    };
+    struct Channel {
+        std::optional<Millis> heard;
+        // When the first frame since it was last heard went to it.
+        std::optional<Millis> askedSince;
     };
 
     static Device deviceOf(const Frame& frame) { return {frame.protocol, frame.echoAddress}; }
@@ -86,9 +91,9 @@ private:
     size_t underWay(const Frames& frames) const;
 
     std::map<Device, Frames> devices_;
-    // When each channel of a device was last heard (any channel of the
-    // other protocols' devices is "").
-    std::map<std::pair<Device, std::string>, Millis> heard_;
+    // Each channel of a device (any channel of the other protocols' devices
+    // is "").
+    std::map<std::pair<Device, std::string>, Channel> channels_;
     uint64_t serial_ = 0;
     uint64_t current_ = 0; // serial of the frame under way, 0 for none
     std::optional<Frame> last_;
