@@ -10,6 +10,7 @@
 #include "core/DataModel.h"
 #include "core/HistoryWriter.h"
 #include "core/MonitorContext.h"
+#include "core/program/SteadyElapsedTime.h"
 #include "core/MonitorView.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
     BenchView view;
     NoHistory history;
     NoAlarms alarms;
-    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    SteadyElapsedTime elapsed;
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     choice.SpeedIndex = 1; // 19200
     model.RetryCount = 3;

@@ -23,6 +23,7 @@
 #include "display/ui/SettingPage.h"
 #include "display/ui/UnitSettingPage.h"
 #include "tests/sequencer/RecordingHistory.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/TempProgramFolder.h"
@@ -98,7 +99,7 @@ protected:
         for (int u = 0; u < UnitCount; ++u)
             window->chart().ChartUnitSel(u) = 0;
         ctx = std::make_unique<MonitorContext>(
-            MonitorContext{*model, poll, *com, settings, strings, *window, history, alarms});
+            MonitorContext{*model, poll, *com, settings, strings, *window, history, alarms, elapsed});
         port = std::make_unique<PortSetup>(*ctx, choice);
         startup = std::make_unique<StartupRead>(*ctx);
         reread = std::make_unique<Reread>(*ctx);
@@ -143,6 +144,7 @@ protected:
     StringTable strings{Language::English};
     MemorySettingsStore settings;
     FixedClock clock;
+    FakeElapsedTime elapsed;
     std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
     PollState poll;
     MessageView messages{strings};

@@ -13,6 +13,7 @@
 #include "core/poll/Sequencer.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
@@ -151,7 +152,8 @@ protected:
     RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
-    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    FakeElapsedTime elapsed;
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};
