@@ -47,7 +47,8 @@ void DataClear::mnuClear_Click(int selectedUnit)
         return;
 
     setTimeout(DataClearTimeoutMs);
-    for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+    bool answering = true;
+    for (int16_t ch = 1; answering && ch <= m.ChCountM1(u) + 1; ++ch) {
         if (m.ChEnabled(u, ch) != -1)
             continue;
         // The clear changes every item: what Param holds stands unconfirmed
@@ -56,9 +57,15 @@ void DataClear::mnuClear_Click(int selectedUnit)
             m.Unconfirmed.owe(u, ch, i);
         const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), DataClearCode);
         ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
+        // A channel that does not answer ends the clear: the channels after
+        // it are not cleared.
+        answering = ClassifyReply(reply) != ReplyClass::None;
     }
     setTimeout(TimeoutMs(m.TimeoutIndex));
-    reread_.Setdata_read2();
+    if (!reread_.Setdata_read2())
+        answering = false;
+    if (!answering)
+        TellTransferFailed(ctx_);
 }
 
 } // namespace korvel

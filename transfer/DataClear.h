@@ -19,7 +19,10 @@ public:
 
     // `selectedUnit`: the unit chosen on the one-channel page. Asks first;
     // other families and demonstration mode clear nothing. The time-out that
-    // the user chose is in force again afterwards.
+    // the user chose is in force again afterwards. A channel that leaves the
+    // clear or a read unanswered ends the clears and the reads there, and a
+    // box that the poll does not wait for says so; the items not read are
+    // read once their channels answer the poll.
     void mnuClear_Click(int selectedUnit);
 
 private:
