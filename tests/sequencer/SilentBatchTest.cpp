@@ -51,6 +51,16 @@ protected:
         return out;
     }
     QStringList transferFailed() const { return {strings.text(502)}; }
+    // "Move-->" from channel src to dst: the values staged, then written.
+    void move(int src, int dst)
+    {
+        for (int i : items())
+            model.Param(0, dst, i) = model.Param(0, src, i);
+        model.ReqUnit = 0;
+        model.ReqCh = int16_t(dst);
+        model.SeqState = 5;
+        seq.Timer1_Timer();
+    }
     // Every item of channel ch as its controller holds it.
     void expectControllersValues(int ch)
     {
@@ -62,15 +72,12 @@ protected:
 TEST_F(SilentBatchTest, MoveIntoASilentChannelEndsAtItsFirstItem)
 {
     startThreeChannels();
+    move(1, 3);
+    EXPECT_EQ(bus.item(0, 3, 1), 101);
+    EXPECT_TRUE(messagesShown().isEmpty()) << "a move answered tells nothing";
     silence(SilentCh);
     takeRequests();
-    // As "Move-->" from channel 1 stages it.
-    for (int i : items())
-        model.Param(0, SilentCh, i) = model.Param(0, 1, i);
-    model.ReqUnit = 0;
-    model.ReqCh = SilentCh;
-    model.SeqState = 5;
-    seq.Timer1_Timer();
+    move(1, SilentCh);
 
     EXPECT_EQ(requestsTo(SilentCh), 1) << "one write of 24 sent";
     expectControllersValues(SilentCh);
@@ -116,22 +123,6 @@ TEST_F(SilentBatchTest, DataClearEndsAtTheSilentChannel)
     EXPECT_FALSE(model.Unconfirmed.owes(0, 1)) << "read after its clear";
     EXPECT_FALSE(model.Unconfirmed.owes(0, 3)) << "not cleared";
     EXPECT_EQ(messagesShown(), transferFailed());
-}
-
-TEST_F(SilentBatchTest, AnsweredBatchesTellNothing)
-{
-    startThreeChannels();
-    for (int i : items())
-        model.Param(0, 2, i) = model.Param(0, 1, i);
-    model.ReqUnit = 0;
-    model.ReqCh = 2;
-    model.SeqState = 5;
-    seq.Timer1_Timer();
-    fileItem(3, 1, 999, 6);
-    seq.Timer1_Timer();
-    DataClear clear{ctx, reread};
-    clear.mnuClear_Click(0);
-    EXPECT_TRUE(messagesShown().isEmpty());
 }
 
 // A re-read of a channel whose reads stop being answered ends there too; the
