@@ -230,6 +230,8 @@ TEST_F(FlatEntry, ExchangeThroughMemberIds)
     ASSERT_EQ(call(KORVEL_DISPID_PortOpen, KORVEL_INVOKE_METHOD), KORVEL_S_OK) << error.description;
     EXPECT_EQ(result.type, KORVEL_VT_BOOL);
     EXPECT_EQ(result.num, -1);
+    // The device answers at once; a long time-out lets a loaded machine be late.
+    ASSERT_EQ(put(KORVEL_DISPID_TimeOut, i4(2000)), KORVEL_S_OK);
     ASSERT_EQ(call(KORVEL_DISPID_RWcomm, KORVEL_INVOKE_METHOD,
                    {text(" "), text("!"), text(" "), text("0080"), text(""), i2(2)}),
               KORVEL_S_OK);

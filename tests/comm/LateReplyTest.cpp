@@ -1,14 +1,13 @@
 // A reply that comes after its time-out, in each protocol, and a host held up
 // while a reply comes: each costs one exchange at most, and every later reply
-// answers its own request.
+// answers its own request. On a fake line, so that no load of the machine
+// moves a reply across a time-out.
 #include "CommFixture.h"
 #include "Peers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <thread>
 
 using namespace korveltest;
 
@@ -17,26 +16,24 @@ namespace {
 constexpr int kTimeOutMs = 200;
 constexpr int kLateMs = 300; // past the time-out, before the next exchange would end
 
-class LateReply : public CommOnPty, public testing::WithParamInterface<Peer> {
+class LateReply : public CommOnFakeLine, public testing::WithParamInterface<Peer> {
 protected:
     void SetUp() override
     {
-        CommOnPty::SetUp();
+        CommOnFakeLine::SetUp();
         comm->setSelectProtocol(GetParam().protocol);
         comm->setTimeOut(kTimeOutMs);
     }
 
-    // The peer answers every request with the value it asks for; the
-    // requests whose index is in `late` are answered kLateMs late.
-    void serve(std::vector<size_t> late)
+    // The peer answers every request with the value it asks for, `delayMs`
+    // after it; the requests whose index is in `late` kLateMs after it.
+    void serve(std::vector<size_t> late, int delayMs = 0)
     {
         const Peer peer = GetParam();
-        answer(
-            [peer, late](size_t index, const std::string& request) {
-                const bool isLate = std::find(late.begin(), late.end(), index) != late.end();
-                return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), isLate ? kLateMs : 0}};
-            },
-            GetParam().terminator, GetParam().fixedLength);
+        line.answer([peer, late, delayMs](size_t index, const std::string& request) {
+            const bool isLate = std::find(late.begin(), late.end(), index) != late.end();
+            return std::vector<Chunk>{{peer.reply(request, valueAt(peer.regOf(request))), isLate ? kLateMs : delayMs}};
+        });
     }
 
     // The data word of the reply to a read of register r, or "" for none.
@@ -68,22 +65,24 @@ TEST_P(LateReply, DuringARetryAnswersThatRequestOnly)
     }
 }
 
-// The host's window is held up past the deadline while the reply comes in
-// time: the reply is taken, not left to answer the next request.
+// The host's window holds it up, from the first look at the line until past
+// the deadline, while the reply comes in time (50 ms after the frame): the
+// reply is taken, not left to answer the next request.
 TEST_P(LateReply, HeldUpHostStillTakesAReplyThatCameInTime)
 {
-    serve({});
+    serve({}, 50);
     int yields = 0;
     comm->setEventsCheck(false);
     comm->setYieldCallback([&] {
         if (++yields == 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kTimeOutMs + 150));
+            line.sleepUntil(line.now() + kTimeOutMs + 150);
     });
     for (unsigned r = 0x80; r < 0x84; ++r) {
         SCOPED_TRACE("register " + hex4(r));
         EXPECT_EQ(readRegister(r), hex4(valueAt(r)));
     }
-    EXPECT_EQ(device->requestCount(), 4u);
+    EXPECT_EQ(line.frames().size(), 4u);
+    EXPECT_GE(line.writeTimes()[1] - line.writeTimes()[0], kTimeOutMs + 150) << "the first read was held up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, LateReply, testing::ValuesIn(peers()),

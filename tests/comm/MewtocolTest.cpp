@@ -1,8 +1,6 @@
-// MEWTOCOL-COM exchanges and the drain after the one item that needs it.
+// MEWTOCOL-COM exchanges and the drain after the one item that needs it, on
+// a fake line: the drain ends by how long the line stays quiet.
 #include "CommFixture.h"
-
-#include <chrono>
-#include <thread>
 
 using namespace korveltest;
 
@@ -21,13 +19,14 @@ std::vector<Chunk> chatter(int count)
     return chunks;
 }
 
-class Mewtocol : public CommOnPty {
+class Mewtocol : public CommOnFakeLine {
 protected:
     void SetUp() override
     {
-        CommOnPty::SetUp();
+        CommOnFakeLine::SetUp();
         comm->setSelectProtocol(1);
     }
+    void answer(Responder responder) { line.answer(std::move(responder)); }
     std::string readItem(const std::string& item)
     {
         return comm->RWcomm("01", "", "RD", item, "", 1);
@@ -37,10 +36,10 @@ protected:
 TEST_F(Mewtocol, ReadReplyAndItsSwappedWords)
 {
     const std::string reply = mewReply("%01$RD12345678");
-    answer([reply](size_t, const std::string&) { return std::vector<Chunk>{{"zz" + reply}}; }, '\r');
+    answer([reply](size_t, const std::string&) { return std::vector<Chunk>{{"zz" + reply}}; });
     const std::string got = readItem("0000000001");
     EXPECT_EQ(got, reply);
-    EXPECT_EQ(device->requests()[0], mewReply("%01#RDD0000000001"));
+    EXPECT_EQ(line.frames()[0], mewReply("%01#RDD0000000001"));
     EXPECT_TRUE(comm->getMewtcolflg());
     EXPECT_EQ(comm->GetNData(got, 1), "3412");
     EXPECT_EQ(comm->GetNData(got, 0), "34127856");
@@ -48,7 +47,7 @@ TEST_F(Mewtocol, ReadReplyAndItsSwappedWords)
 
 TEST_F(Mewtocol, WrongBccIsACheckFailure)
 {
-    answer([](size_t, const std::string&) { return std::vector<Chunk>{{"%01$RD12345678FF\r"}}; }, '\r');
+    answer([](size_t, const std::string&) { return std::vector<Chunk>{{"%01$RD12345678FF\r"}}; });
     EXPECT_EQ(readItem("0000000001"), "\x1b");
 }
 
@@ -60,9 +59,9 @@ TEST_F(Mewtocol, ChatterAfterTheDrainedItemIsReadAway)
         for (const Chunk& c : chatter(6))
             chunks.push_back(c);
         return chunks;
-    }, '\r');
+    });
     EXPECT_EQ(readItem("0010000100"), reply);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    line.sleepUntil(line.now() + 150);
     EXPECT_EQ(comm->getInputBuffer(), "");
 }
 
@@ -74,9 +73,9 @@ TEST_F(Mewtocol, ChatterAfterAnotherItemStaysWaiting)
         for (const Chunk& c : chatter(6))
             chunks.push_back(c);
         return chunks;
-    }, '\r');
+    });
     EXPECT_EQ(readItem("0000100001"), reply);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    line.sleepUntil(line.now() + 500);
     EXPECT_EQ(comm->getInputBuffer(), "x");
 }
 
@@ -88,10 +87,10 @@ TEST_F(Mewtocol, DrainEndsEvenWhileTheLineChatters)
         for (const Chunk& c : chatter(100)) // five seconds of chatter
             chunks.push_back(c);
         return chunks;
-    }, '\r');
-    const auto start = std::chrono::steady_clock::now();
+    });
+    const korvel::Millis start = line.now();
     EXPECT_EQ(readItem("0010000100"), reply);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    EXPECT_LE(line.now() - start, 2000) << "the drain's limit, while the chatter goes on for 5 s";
 }
 
 } // namespace

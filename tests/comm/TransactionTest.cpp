@@ -114,16 +114,6 @@ INSTANTIATE_TEST_SUITE_P(CommandTypes, ItemEcho,
                                          EchoCase{"Code33", "!"}),
                          [](const testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
-// Characters that keep arriving do not move the attempt's deadline.
-TEST_F(Exchange, DeadlineIsFixedWhileNoiseKeepsArriving)
-{
-    comm->setTimeOut(200);
-    answer([](size_t, const std::string&) { return std::vector<Chunk>(150, Chunk{"z", 20}); });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(read(1), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
-}
-
 TEST_F(Exchange, WrongItemEchoAloneTimesOut)
 {
     comm->setTimeOut(150);
@@ -156,26 +146,6 @@ TEST_F(Exchange, CheckFailureThenGoodReplyReturnsTheReply)
     EXPECT_EQ(device->requestCount(), 2u);
 }
 
-TEST_F(Exchange, TimeOutThenCheckFailureOnTheLastAttemptGivesTheMarker)
-{
-    comm->setTimeOut(150);
-    answer([](size_t i, const std::string&) {
-        return i == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{withWrongSum(kReply)}};
-    });
-    EXPECT_EQ(read(2), ESC);
-    EXPECT_EQ(device->requestCount(), 2u);
-}
-
-TEST_F(Exchange, CheckFailureThenTimeOutOnTheLastAttemptGivesEmpty)
-{
-    comm->setTimeOut(150);
-    answer([](size_t i, const std::string&) {
-        return i == 0 ? std::vector<Chunk>{{withWrongSum(kReply)}} : std::vector<Chunk>{};
-    });
-    EXPECT_EQ(read(2), "");
-    EXPECT_EQ(device->requestCount(), 2u);
-}
-
 TEST_F(Exchange, NoAttemptsSendsNothing)
 {
     answer([](size_t, const std::string&) { return std::vector<Chunk>{{kReply}}; });
@@ -203,38 +173,46 @@ TEST_F(Exchange, SilentDeviceGivesEmptyAfterEveryAttempt)
     EXPECT_EQ(device->requestCount(), 3u);
 }
 
-// What is left after a reply stays readable until the next exchange starts,
-// and never answers it.
-TEST_F(Exchange, LeftoversOfOneExchangeNeverAnswerTheNext)
-{
-    const std::string first = stdReply(ACK, " ! 00800001");
-    const std::string stale = stdReply(ACK, " ! 00800002");
-    const std::string fresh = stdReply(ACK, " ! 00800003");
-    answer([&](size_t i, const std::string&) {
-        return i == 1 ? std::vector<Chunk>{{fresh, 50}} : std::vector<Chunk>{{first + stale}};
-    });
-    EXPECT_EQ(read(1), first);
-    settle();
-    EXPECT_EQ(read(1), fresh);
-    EXPECT_EQ(read(1), first);
-    settle();
-    EXPECT_EQ(comm->getInputBuffer(), std::string(1, ACK)); // input length 1
-}
+// On a fake line: what hangs on when a reply comes, with no load of the
+// machine to move it.
+class ExchangeTiming : public CommOnFakeLine {
+protected:
+    void answer(Responder responder) { line.answer(std::move(responder)); }
+    std::string read(int16_t tries) { return comm->RWcomm(" ", "!", " ", "0080", "", tries); }
+};
 
-TEST_F(Exchange, RecvBufClearDropsWhatWaits)
+// Characters that keep arriving do not move the attempt's deadline.
+TEST_F(ExchangeTiming, DeadlineIsFixedWhileNoiseKeepsArriving)
 {
-    answer([](size_t i, const std::string&) {
-        return i == 0 ? std::vector<Chunk>{{kReply + stdReply(ACK, " ! 00801111")}} : std::vector<Chunk>{};
-    });
-    comm->setTimeOut(150);
-    EXPECT_EQ(read(1), kReply);
-    settle();
-    comm->RecvBufClear();
-    comm->SendBufClear();
+    comm->setTimeOut(200);
+    answer([](size_t, const std::string&) { return std::vector<Chunk>(150, Chunk{"z", 20}); });
+    const korvel::Millis start = line.now();
     EXPECT_EQ(read(1), "");
+    EXPECT_EQ(line.now() - start, 200);
 }
 
-TEST_F(Exchange, YieldsToTheHostOnlyWhileEventsCheckIsFalse)
+TEST_F(ExchangeTiming, TimeOutThenCheckFailureOnTheLastAttemptGivesTheMarker)
+{
+    comm->setTimeOut(150);
+    answer([](size_t i, const std::string&) {
+        return i == 0 ? std::vector<Chunk>{} : std::vector<Chunk>{{withWrongSum(kReply)}};
+    });
+    EXPECT_EQ(read(2), ESC);
+    EXPECT_EQ(line.frames().size(), 2u);
+}
+
+TEST_F(ExchangeTiming, CheckFailureThenTimeOutOnTheLastAttemptGivesEmpty)
+{
+    comm->setTimeOut(150);
+    answer([](size_t i, const std::string&) {
+        return i == 0 ? std::vector<Chunk>{{withWrongSum(kReply)}} : std::vector<Chunk>{};
+    });
+    EXPECT_EQ(read(2), "");
+    EXPECT_EQ(line.frames().size(), 2u);
+}
+
+// While the host wants its events, it gets them every 10 ms of a wait.
+TEST_F(ExchangeTiming, YieldsToTheHostOnlyWhileEventsCheckIsFalse)
 {
     int yields = 0;
     comm->setYieldCallback([&] { ++yields; });
@@ -244,7 +222,35 @@ TEST_F(Exchange, YieldsToTheHostOnlyWhileEventsCheckIsFalse)
     EXPECT_EQ(yields, 0);
     comm->setEventsCheck(false);
     read(1);
-    EXPECT_GT(yields, 2);
+    EXPECT_GE(yields, 10);
+}
+
+// What is left after a reply stays readable until the next exchange starts,
+// and never answers it.
+TEST_F(ExchangeTiming, LeftoversOfOneExchangeNeverAnswerTheNext)
+{
+    const std::string first = stdReply(ACK, " ! 00800001");
+    const std::string stale = stdReply(ACK, " ! 00800002");
+    const std::string fresh = stdReply(ACK, " ! 00800003");
+    answer([&](size_t i, const std::string&) {
+        return i == 1 ? std::vector<Chunk>{{fresh, 50}} : std::vector<Chunk>{{first + stale}};
+    });
+    EXPECT_EQ(read(1), first);
+    EXPECT_EQ(read(1), fresh);
+    EXPECT_EQ(read(1), first);
+    EXPECT_EQ(comm->getInputBuffer(), std::string(1, ACK)); // input length 1
+}
+
+TEST_F(ExchangeTiming, RecvBufClearDropsWhatWaits)
+{
+    answer([](size_t i, const std::string&) {
+        return i == 0 ? std::vector<Chunk>{{kReply + stdReply(ACK, " ! 00801111")}} : std::vector<Chunk>{};
+    });
+    comm->setTimeOut(150);
+    EXPECT_EQ(read(1), kReply);
+    comm->RecvBufClear();
+    comm->SendBufClear();
+    EXPECT_EQ(read(1), "");
 }
 
 double threadCpuSeconds()

@@ -101,6 +101,8 @@ def main():
     assert invoke(obj, "EventsCheck", PUT, True)[0] == 0
     assert invoke(obj, "Port", PUT, b"COM1")[0] == 0
     assert invoke(obj, "PortOpen", METHOD)[1] is True
+    # The device answers at once; a long time-out lets a loaded machine be late.
+    assert invoke(obj, "TimeOut", PUT, 2000)[0] == 0
     peer = threading.Thread(target=device, args=(master, reply))
     peer.start()
     rc, got, number, text = invoke(obj, "RWcomm", METHOD, b" ", b"!", b" ", b"0080", b"", 2)

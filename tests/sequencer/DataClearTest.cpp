@@ -9,15 +9,8 @@
 namespace korvel::test {
 namespace {
 
-class DataClearTest : public SimFixture {
+class DataClearTest : public FakeLineFixture {
 protected:
-    // A longer wait than the fixture's 100 ms, so that a busy machine does
-    // not turn an answer into a silence.
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        model.TimeoutIndex = 4;
-    }
     Req Clear(int u, int ch) { return Write(u, ch, "0000", DataClearCode); }
     std::vector<Req> clearsSent() const
     {
@@ -117,16 +110,17 @@ TEST_F(DataClearTest, ClearWaitsLongerAndTheChosenTimeoutComesBack)
     configure({{0, 2, 1, 1}});
     model.TimeoutIndex = 3; // 400 ms, chosen by the user
     startMonitor();
-    // The clear is answered after 300 ms (inside 500 ms); the status word after
-    // it after 250 ms (inside the user's 400 ms, not a fixed 100 ms); the second
-    // status word after 450 ms (not inside 400 ms, so 500 ms was not kept).
+    // The clear is answered after 450 ms (inside 500 ms, not inside the user's
+    // 400 ms); the status word after it after 250 ms (inside the user's 400 ms,
+    // not a fixed 100 ms); the second status word after 450 ms (not inside
+    // 400 ms, so 500 ms was not kept).
     auto late = [&](sim::Target target, int item, int ms) {
         sim::Fault f = sim::FaultAt(target, 0, 1, item, sim::Action::Late);
         f.ms = ms;
         f.times = 1;
         bus.addFault(f);
     };
-    late(sim::Target::Clear, -1, 300);
+    late(sim::Target::Clear, -1, 450);
     late(sim::Target::Read, 133, 250);
     late(sim::Target::Read, 162, 450);
     bus.setItem(0, 1, 133, 0x0004);

@@ -20,11 +20,11 @@ using sim::Target;
 constexpr int kItemPV = 128;
 constexpr int64_t kTimeOutUs = 100000; // the fixture's time-out
 
-class PollLateReplyTest : public SimFixture {
+class PollLateReplyTest : public FakeLineFixture {
 protected:
     void SetUp() override
     {
-        SimFixture::SetUp();
+        FakeLineFixture::SetUp();
         bus.setLogLimit(100000);
         configure({{0, 0, 4, 4}, {1, 0, 2, 2}});
         for (int u = 0; u <= 1; ++u) {
@@ -79,10 +79,11 @@ protected:
 
     // Reads that got no reply by the time-out: unanswered, or answered late
     // (a late answer holds the ones after it back, as a real unit would).
+    // A reply at the time-out itself is in time.
     int readsLost() const
     {
         return reads([](const sim::LogEntry& e) {
-            return e.answer == Answer::Silent || e.sentUs - e.receivedUs >= kTimeOutUs - 10000;
+            return e.answer == Answer::Silent || e.sentUs - e.receivedUs > kTimeOutUs;
         });
     }
 
@@ -134,22 +135,44 @@ TEST_F(PollLateReplyTest, LateProbeReplyAnswersNoLaterRequest)
     expectEveryValueRead();
 }
 
-// A unit probe answered 450 ms late, and the channel probe after it 400 ms
-// after that (one attempt of 300 ms; each within two time-outs of its
-// request): the unit owes two NAKs, and neither answers the read that
-// follows them.
-TEST_F(PollLateReplyTest, TwoLateProbeRepliesInARowAnswerNoRead)
+// Two probes of one unit answered late in a row, with one attempt of 300 ms:
+// the unit probe `first` ms after it, the channel probe `second` ms after
+// that answer. The unit answers in order and NAKs no read, so neither NAK
+// answers a read: no NAK line, and every communication error ends.
+struct LateProbes {
+    const char* name;
+    int first;
+    int second;
+};
+
+void PrintTo(const LateProbes& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TwoLateProbeReplies : public PollLateReplyTest, public ::testing::WithParamInterface<LateProbes> {};
+
+TEST_P(TwoLateProbeReplies, InARowAnswerNoRead)
 {
     model.TimeoutIndex = 2;
     startMonitor();
-    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 450));
-    bus.addFault(late(Target::WriteProbe, 0, -1, 0, 400));
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, GetParam().first));
+    bus.addFault(late(Target::WriteProbe, 0, -1, 0, GetParam().second));
     run(60);
     recoverAll();
     EXPECT_EQ(lines(QStringLiteral("NAK"), 0), 0);
     EXPECT_EQ(lines(QString(), -1), lines(QString(), 0)) << "every error ended";
     expectEveryValueRead();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, TwoLateProbeReplies,
+    ::testing::Values(
+        // Each NAK within two time-outs of its request: both still owed.
+        LateProbes{"At450And400MsWithinTheirWindows", 450, 400},
+        // 640 ms, and 1240 ms after its request: both past their windows.
+        LateProbes{"At640And900MsPastTheirWindows", 640, 900}),
+    [](const ::testing::TestParamInfo<LateProbes>& info) { return std::string(info.param.name); });
 
 // A unit that answers every request 350 ms after it, with a time-out of
 // 300 ms and 3 attempts: its probes' NAKs come while later requests wait,
@@ -208,7 +231,7 @@ TEST_F(PollLateReplyTest, MixedFaultsSoak)
     // no line. Every NAK line stands for a NAK the units sent to a read, or
     // sent after the time-out of its own request.
     const int naksLate = int(std::count_if(log.begin(), log.end(), [](const sim::LogEntry& e) {
-        return e.answer == Answer::Nak && e.sentUs - e.receivedUs >= kTimeOutUs - 10000;
+        return e.answer == Answer::Nak && e.sentUs - e.receivedUs > kTimeOutUs;
     }));
     EXPECT_LE(lines(QStringLiteral("NAK"), 0), readsNoted("fault nak") + naksLate);
     EXPECT_GT(lines(QStringLiteral("NAK"), 0), 0);

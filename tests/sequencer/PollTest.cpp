@@ -11,7 +11,7 @@ namespace {
 using sim::Probe;
 using sim::ProbeAnswer;
 
-class PollTest : public SimFixture {
+class PollTest : public FakeLineFixture {
 protected:
     void tick(int n = 1)
     {
@@ -397,6 +397,28 @@ TEST_F(PollTest, SilentUnitItemMarksNoChannel)
     EXPECT_TRUE(view.errorMarks.isEmpty());
     EXPECT_FALSE(view.timerEnabled(MonitorTimer::Timer6));
     EXPECT_TRUE(history.lines.empty());
+}
+
+// Ten minutes of polling at the line's own pace (9600 baud): the units'
+// scripts run on the line's clock, so a process value that changes on the
+// controller at five and at nine minutes is shown after each change and not
+// before.
+TEST_F(PollTest, ValuesChangeOnTheUnitsClockOverMinutesOfPolling)
+{
+    configure({{0, 0, 4, 4}, {1, 0, 4, 4}});
+    bus.setWireTiming(9600, 2);
+    bus.setScript(0, 3, 128, sim::ValueScript::steps({{0, 250}, {5 * 60000, 300}, {9 * 60000, 350}}));
+    startMonitor();
+    const auto pollUntil = [&](int64_t ms) { pollFor(ms - bus.nowMs()); };
+    pollUntil(5 * 60000 - 10000);
+    EXPECT_EQ(model.PV(0, 3), 250);
+    pollUntil(5 * 60000 + 10000);
+    EXPECT_EQ(model.PV(0, 3), 300);
+    pollUntil(9 * 60000 - 10000);
+    EXPECT_EQ(model.PV(0, 3), 300);
+    pollUntil(10 * 60000);
+    EXPECT_EQ(model.PV(0, 3), 350);
+    EXPECT_EQ(model.CommErrFlag, 0);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace korvel::test {
 namespace {
 
-class RereadTest : public SimFixture {
+class RereadTest : public FakeLineFixture {
 protected:
     void requestChannel(int u, int ch, bool flagged)
     {

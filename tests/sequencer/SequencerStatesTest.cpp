@@ -10,7 +10,7 @@
 namespace korvel::test {
 namespace {
 
-class SequencerStatesTest : public SimFixture {};
+class SequencerStatesTest : public FakeLineFixture {};
 
 TEST_F(SequencerStatesTest, ReopensUntilAUnitAnswers)
 {
@@ -233,7 +233,7 @@ TEST_F(SequencerStatesTest, CommunicationErrorBoxHidesWhenAllIsWell)
 // splash, refreshed the page, called the logging and started the chart.
 class OrderView : public RecordingMonitorView {
 public:
-    explicit OrderView(const sim::SimBus& bus) : bus_(bus) {}
+    explicit OrderView(const sim::SimStation& bus) : bus_(bus) {}
     void closeSplashAndShowMain() override { mark("splash"); }
     void refreshPage() override { mark("refresh"); }
     void chartAutoRun() override { mark("chart"); }
@@ -241,7 +241,7 @@ public:
     std::vector<std::pair<std::string, std::size_t>> events;
 
 private:
-    const sim::SimBus& bus_;
+    const sim::SimStation& bus_;
 };
 
 TEST_F(SequencerStatesTest, StartupStepOrder)

@@ -1,11 +1,20 @@
 // The sequencer, port set-up and readers wired to the real library, which
-// talks to simulated units on a pseudo-terminal. Ticks are driven directly.
+// talks to simulated units. Ticks are driven directly.
+//
+// FakeLineFixture: the units on a fake line, the library on the line's clock.
+// Time moves only while the library waits (or the test moves it), so no load
+// of the machine can shift a reply across a time-out, and minutes of polling
+// cost only their exchanges. The fixture for every case whose outcome hangs
+// on time.
+// SimFixture: the units on a pseudo-terminal in real time, for what needs a
+// real device (a port opened by its path).
 #pragma once
 
 #include "RecordingHistory.h"
 #include "tests/support/RecordingMonitorView.h"
 
 #include "SimBus.h"
+#include "SimFakeLine.h"
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
 #include "core/poll/PollState.h"
@@ -26,6 +35,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvel::test {
@@ -64,7 +74,41 @@ struct UnitConfig {
     int simulated;  // channels that the simulated unit has; 0: the unit is absent
 };
 
-class SimFixture : public ::testing::Test {
+// The library as the program creates it, for the pseudo-terminal; on the
+// fake line's port operations and clock, for the fake line.
+inline STDCommPtr libraryOn(sim::SimBus&)
+{
+    return createSTDComm();
+}
+
+inline STDCommPtr libraryOn(sim::SimFakeLine&)
+{
+    return sim::SimFakeLine::newLibrary();
+}
+
+// The core's elapsed time: on the fake line, the line's clock; on the
+// pseudo-terminal, a time that moves only when the test moves it.
+template <class Line>
+class ElapsedOn;
+
+template <>
+class ElapsedOn<sim::SimBus> : public FakeElapsedTime {
+public:
+    explicit ElapsedOn(const sim::SimBus&) {}
+};
+
+template <>
+class ElapsedOn<sim::SimFakeLine> : public ElapsedTime {
+public:
+    explicit ElapsedOn(const sim::SimFakeLine& line) : line_(line) {}
+    int64_t ms() const override { return line_.clockMs(); }
+
+private:
+    const sim::SimFakeLine& line_;
+};
+
+template <class Line>
+class SimFixtureOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,7 +117,11 @@ protected:
             com->setComDevice(n, "/nonexistent/ttyKorvel" + std::to_string(n));
         settings.set(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(bus.devicePath()));
         model.RetryCount = 1;
-        model.TimeoutIndex = 0; // 100 ms
+        // On the pseudo-terminal every answer must cross real time within the
+        // time-out: 1 s, so that a loaded machine does not turn an answer into
+        // a silence.
+        // On the fake line the shortest, 100 ms, costs nothing.
+        model.TimeoutIndex = std::is_same_v<Line, sim::SimBus> ? 9 : 0;
         choice.RetryIndex = 0;
     }
 
@@ -143,8 +191,8 @@ protected:
         return out;
     }
 
-    sim::SimBus bus;
-    STDCommPtr com = createSTDComm();
+    Line bus;
+    STDCommPtr com = libraryOn(bus);
     DataModel model;
     PollState poll;
     MemorySettingsStore settings;
@@ -152,7 +200,7 @@ protected:
     RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
-    FakeElapsedTime elapsed;
+    ElapsedOn<Line> elapsed{bus};
     MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     PortSetup port{ctx, choice};
@@ -160,6 +208,32 @@ protected:
     Reread reread{ctx};
     ParamWriter writer{ctx};
     Sequencer seq{ctx, port, startup, reread, &writer};
+};
+
+using SimFixture = SimFixtureOn<sim::SimBus>;
+
+class FakeLineFixture : public SimFixtureOn<sim::SimFakeLine> {
+protected:
+    // The clock that the library and the units run on, in milliseconds
+    // (bus.nowMs() is the units' scripts' clock: 0 when the line started).
+    int64_t nowMs() const { return bus.clockMs(); }
+    // The host busy elsewhere for a while: what is due meanwhile arrives.
+    void advance(int64_t ms) { bus.advance(ms); }
+
+    // The poll as the program's timer drives it: a step each time the
+    // interval of Timer1 has passed, until `ms` have passed in all (the
+    // exchanges' own waits count). The number of steps.
+    int pollFor(int64_t ms)
+    {
+        const int64_t end = nowMs() + ms;
+        int steps = 0;
+        while (nowMs() < end) {
+            advance(std::max(view.intervals.value(MonitorTimer::Timer1), 1));
+            seq.Timer1_Timer();
+            ++steps;
+        }
+        return steps;
+    }
 };
 
 } // namespace korvel::test

@@ -11,7 +11,7 @@
 namespace korvel::test {
 namespace {
 
-class StartupReadTest : public SimFixture {};
+class StartupReadTest : public FakeLineFixture {};
 
 std::vector<Req> itemReads(int unit, int ch, std::initializer_list<int> items)
 {
@@ -256,7 +256,7 @@ struct SpecialReply {
     bool errorBox;
 };
 
-class SpecialReadReplies : public SimFixture, public ::testing::WithParamInterface<SpecialReply> {};
+class SpecialReadReplies : public FakeLineFixture, public ::testing::WithParamInterface<SpecialReply> {};
 
 TEST_P(SpecialReadReplies, OptionWordKeptAndNoHistory)
 {

@@ -1,4 +1,5 @@
-// Writes that the controller did not confirm, against the simulated units:
+// Writes that the controller did not confirm, against the simulated units on
+// the fake line:
 // unit 0 of two channels whose SVs the controller holds, the requests as the
 // entry and the set-value dialogs file them, and the poll that follows.
 #pragma once
@@ -15,13 +16,8 @@ namespace korvel::test {
 constexpr int HeldSv = 320;    // what the controller holds
 constexpr int EnteredSv = 350; // what the user entered
 
-class UnconfirmedFixture : public SimFixture {
+class UnconfirmedFixture : public FakeLineFixture {
 protected:
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        model.TimeoutIndex = 2; // 300 ms: a busy machine answers late, not never
-    }
     // Unit 0 of two channels and unit items; channel 1 holds the SV 320, channel 2 330.
     void startTwoChannels()
     {

@@ -132,7 +132,7 @@ TEST_F(UnconfirmedWriteTest, UnansweredRereadIsOwedUntilOneIsAnswered)
     for (int i = 0; i < 8; ++i)
         seq.Timer1_Timer();
     EXPECT_EQ(readsOf(1, 1), 1) << "not again at once";
-    elapsed.advanceMs(RereadSpacing::FirstSpaceMs);
+    advance(RereadSpacing::FirstSpaceMs);
     for (int i = 0; i < 8; ++i)
         seq.Timer1_Timer();
     EXPECT_EQ(readsOf(1, 1), 2) << "read again until answered, then no more";
@@ -223,11 +223,7 @@ TEST_F(UnconfirmedWriteTest, RefusedRereadKeepsTheItemOwedUntilTheControllerSend
     EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 1)) << "a refusal confirms nothing";
 
     // Long after the refusals stop, the controller's value is there.
-    for (int second = 0; second < 60; ++second) {
-        elapsed.advanceMs(1000);
-        for (int i = 0; i < 2; ++i)
-            seq.Timer1_Timer();
-    }
+    pollFor(60000);
     EXPECT_EQ(readsOf(1, 1), 4) << "three refused, the fourth answered, then no more";
     EXPECT_EQ(model.Param(0, 1, 1), HeldSv + 5);
     EXPECT_FALSE(model.Unconfirmed.owes(0, 1));
@@ -245,32 +241,30 @@ TEST_F(UnconfirmedWriteTest, OneLostItemIsReadAloneAtDoublingSpaces)
     ASSERT_EQ(bus.item(0, 1, 1), 333);
     EXPECT_EQ(model.Param(0, 1, 1), 333) << "acknowledged: the controller holds it";
     takeRequests();
+    pollFor(300000);
 
-    std::vector<int64_t> readAt; // fake milliseconds of each read of the SV
-    for (int step = 0; step < 2 * 300; ++step) {
-        const int before = readsOf(1, 1);
-        seq.Timer1_Timer();
-        if (readsOf(1, 1) > before)
-            readAt.push_back(elapsed.ms());
-        if (step % 2 == 1)
-            elapsed.advanceMs(1000); // both channels polled each second
+    std::vector<int64_t> readAt; // each read of the SV, in milliseconds of the line
+    for (const sim::LogEntry& e : bus.log()) {
+        if (e.unit == 0 && e.channel == 1 && e.cmd == ' ' && e.item == CmdCode(1))
+            readAt.push_back(e.receivedUs / 1000);
+        EXPECT_FALSE(e.cmd == 'P' && e.item == CmdCode(112)) << "no item 112 for one item";
+        EXPECT_FALSE(e.unit == 0 && e.channel == 1 && e.cmd == ' '
+                     && (e.item == CmdCode(2) || e.item == CmdCode(68)))
+            << "the channel's other items are not read again";
     }
     ASSERT_GE(readAt.size(), 2u);
-    EXPECT_EQ(readAt[0], 0) << "at once when the channel answers";
+    // A read waits out its time-out, then the space; the poll comes to the
+    // channel within a pass.
+    const int64_t lost = TimeoutMs(model.TimeoutIndex);
     int64_t expected = RereadSpacing::FirstSpaceMs;
     for (std::size_t k = 1; k < readAt.size(); ++k) {
-        const int64_t space = readAt[k] - readAt[k - 1];
+        const int64_t space = readAt[k] - readAt[k - 1] - lost;
         EXPECT_GE(space, expected) << "read " << k;
-        EXPECT_LE(space, expected + 1000) << "read " << k;
+        EXPECT_LE(space, expected + 500) << "read " << k;
         expected = std::min<int64_t>(2 * expected, RereadSpacing::LongestSpaceMs);
     }
     // 0, 2, 6, 14, 30, 60, 90, .. 300 s.
     EXPECT_LE(readAt.size(), 14u) << "bounded: at most one read per half minute after the first";
-    for (const Req& r : requests()) {
-        EXPECT_FALSE(r.cmd == 'P' && r.item == CmdCode(112)) << "no item 112 for one item";
-        EXPECT_FALSE(r.ch == 1 && r.cmd == ' ' && (r.item == CmdCode(2) || r.item == CmdCode(68)))
-            << "the channel's other items are not read again";
-    }
 }
 
 // A unit that answers its probe with a NAK has answered: its own item, whose

@@ -14,15 +14,8 @@
 namespace korvel::test {
 namespace {
 
-class WriteTest : public SimFixture {
+class WriteTest : public FakeLineFixture {
 protected:
-    // A longer wait than the fixture's 100 ms, so that a busy machine does
-    // not turn an answer into a silence.
-    void SetUp() override
-    {
-        SimFixture::SetUp();
-        model.TimeoutIndex = 4;
-    }
     // A one-item request as the setting entry files it.
     void fileItem(int u, int ch, int item, int16_t value, int state = 4)
     {

@@ -1,6 +1,6 @@
 #include "SimScenario.h"
 
-#include "SimBus.h"
+#include "SimStation.h"
 
 #include <charconv>
 #include <fstream>
@@ -18,7 +18,7 @@ struct Place {
 
 class Statement {
 public:
-    Statement(SimBus& bus, std::vector<std::string> words)
+    Statement(SimStation& bus, std::vector<std::string> words)
         : bus_(bus)
         , words_(std::move(words))
     {
@@ -60,7 +60,7 @@ private:
     void probe();
     void fault();
 
-    SimBus& bus_;
+    SimStation& bus_;
     std::vector<std::string> words_;
 };
 
@@ -397,7 +397,7 @@ void Statement::fault()
 
 } // namespace
 
-void loadScenario(SimBus& bus, std::istream& in, const std::string& source)
+void loadScenario(SimStation& bus, std::istream& in, const std::string& source)
 {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -417,7 +417,7 @@ void loadScenario(SimBus& bus, std::istream& in, const std::string& source)
     }
 }
 
-void loadScenarioFile(SimBus& bus, const std::string& path)
+void loadScenarioFile(SimStation& bus, const std::string& path)
 {
     std::ifstream in(path);
     if (!in)

@@ -1,4 +1,5 @@
-// Scenario files for the simulated bus: a plain text form of SimBus's setup.
+// Scenario files for the simulated units: a plain text form of their setup
+// (SimStation.h), for either transport.
 //
 // One statement per line; "#" starts a comment; words are separated by blanks.
 // Numbers are decimal ("-1") or hexadecimal with "0x" ("0x8000"). Times are
@@ -54,7 +55,7 @@
 
 namespace korvel::sim {
 
-class SimBus;
+class SimStation;
 
 class ScenarioError : public std::runtime_error {
 public:
@@ -63,7 +64,7 @@ public:
 
 // Applies every statement to the bus. Throws ScenarioError naming the
 // source and line of the first statement it cannot take.
-void loadScenario(SimBus& bus, std::istream& in, const std::string& source);
-void loadScenarioFile(SimBus& bus, const std::string& path);
+void loadScenario(SimStation& bus, std::istream& in, const std::string& source);
+void loadScenarioFile(SimStation& bus, const std::string& path);
 
 } // namespace korvel::sim

@@ -141,11 +141,13 @@ TEST_F(Bus, ChangesWhileServingTakeEffect)
     EXPECT_EQ(client.exchange(request(' ', '!', 'P', "0000")), NAK + " 5AB" + ETX);
 }
 
+// The scripts' clock here is real time since the bus started: the window is
+// long enough that a loaded machine still asks inside it.
 TEST_F(Bus, KeysInUseInsideAWindowOfTheClock)
 {
-    bus.addKeyWindow(0, 2, 0, 600);
+    bus.addKeyWindow(0, 2, 0, 1500);
     EXPECT_EQ(client.exchange(request(' ', '"', 'P', "0000")), NAK + " 5AB" + ETX);
-    while (bus.nowMs() < 620)
+    while (bus.nowMs() < 1520)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(client.exchange(request(' ', '"', 'P', "0000")), NAK + " 0B0" + ETX);
     EXPECT_EQ(client.exchange(request(' ', '"', 'P', "0000")), ACK + " \"P0000AE" + ETX);

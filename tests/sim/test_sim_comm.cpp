@@ -1,6 +1,7 @@
 // The library KorvelComm10 against the simulated units: each side's framing
-// checks the other's.
+// checks the other's, on the pseudo-terminal and on the fake line alike.
 #include "SimBus.h"
+#include "SimFakeLine.h"
 
 #include <korvel/KorvelComm10.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 
 using namespace korvel::sim;
 using namespace std::chrono_literals;
@@ -23,7 +25,18 @@ const std::string ESC(1, '\x1b');
 constexpr int kReplyTimeOut = 2000;
 constexpr int kSilenceTimeOut = 100;
 
-class Comm : public ::testing::Test {
+korvel::STDCommPtr libraryOn(SimBus&)
+{
+    return korvel::createSTDComm();
+}
+
+korvel::STDCommPtr libraryOn(SimFakeLine&)
+{
+    return SimFakeLine::newLibrary();
+}
+
+template <class Line>
+class CommOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,9 +67,27 @@ protected:
         return com->RWcomm(a, s, c, i, d, tries);
     }
 
-    SimBus bus;
-    korvel::STDCommPtr com = korvel::createSTDComm();
+    Line bus;
+    korvel::STDCommPtr com = libraryOn(bus);
 };
+
+using Comm = CommOn<SimBus>;
+using CommOnFakeLine = CommOn<SimFakeLine>;
+
+// The same cases on both transports.
+template <class Line>
+class BothLines : public CommOn<Line> {};
+using Lines = ::testing::Types<SimBus, SimFakeLine>;
+
+class LineName {
+public:
+    template <class Line>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<Line, SimBus> ? "Pty" : "FakeLine";
+    }
+};
+TYPED_TEST_SUITE(BothLines, Lines, LineName);
 
 struct Row {
     const char* what;
@@ -69,7 +100,7 @@ struct Row {
     std::string reply; // what the library must return
 };
 
-TEST_F(Comm, RequestsAndRepliesOfTheMonitor)
+TYPED_TEST(BothLines, RequestsAndRepliesOfTheMonitor)
 {
     const Row table[] = {
         {"PV of channel 1 (sum D7)", " ", "!", " ", "0080", "", STX + " ! 0080D7" + ETX,
@@ -90,47 +121,47 @@ TEST_F(Comm, RequestsAndRepliesOfTheMonitor)
         {"absent unit", "!", " ", "P", "0000", "", STX + "! P0000AF" + ETX, ""},
     };
     for (const Row& r : table) {
-        bus.clearLog();
-        com->setTimeOut(r.reply.empty() ? kSilenceTimeOut : kReplyTimeOut);
-        EXPECT_EQ(rw(r.addr, r.sub, r.cmd, r.item, r.data), r.reply) << r.what;
-        const auto log = bus.log();
+        this->bus.clearLog();
+        this->com->setTimeOut(r.reply.empty() ? kSilenceTimeOut : kReplyTimeOut);
+        EXPECT_EQ(this->rw(r.addr, r.sub, r.cmd, r.item, r.data), r.reply) << r.what;
+        const auto log = this->bus.log();
         ASSERT_EQ(log.size(), 1u) << r.what;
         EXPECT_EQ(log[0].frame, r.frame) << r.what;
         EXPECT_TRUE(log[0].sumOk) << r.what;
     }
-    EXPECT_EQ(bus.item(0, 2, 3), 300);
-    EXPECT_EQ(bus.item(0, 1, kItemDataRead), 1);
+    EXPECT_EQ(this->bus.item(0, 2, 3), 300);
+    EXPECT_EQ(this->bus.item(0, 1, kItemDataRead), 1);
 }
 
-TEST_F(Comm, TheLibraryTakesTheDataWordOutOfTheUnitsReplies)
+TYPED_TEST(BothLines, TheLibraryTakesTheDataWordOutOfTheUnitsReplies)
 {
-    bus.setItem(0, 1, kItemPV, -5);
-    EXPECT_EQ(com->GetNData(rw(" ", "!", " ", "0080"), 1), "FFFB");
-    rw(" ", "!", "P", "0000", "A55A");
-    EXPECT_EQ(com->GetNData(rw(" ", "!", "a", "FBAC"), 1), "0600");
+    this->bus.setItem(0, 1, kItemPV, -5);
+    EXPECT_EQ(this->com->GetNData(this->rw(" ", "!", " ", "0080"), 1), "FFFB");
+    this->rw(" ", "!", "P", "0000", "A55A");
+    EXPECT_EQ(this->com->GetNData(this->rw(" ", "!", "a", "FBAC"), 1), "0600");
 }
 
-TEST_F(Comm, AProbePassFindsThePresentUnits)
+TYPED_TEST(BothLines, AProbePassFindsThePresentUnits)
 {
-    com->setTimeOut(kSilenceTimeOut);
+    this->com->setTimeOut(kSilenceTimeOut);
     std::vector<bool> present;
     for (const char* addr : {" ", "!", "\""})
-        present.push_back(!rw(addr, " ", " ", "0000", "", 2).empty());
+        present.push_back(!this->rw(addr, " ", " ", "0000", "", 2).empty());
     EXPECT_EQ(present, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(bus.logSize(), 4u) << "the silent unit was asked twice";
+    EXPECT_EQ(this->bus.logSize(), 4u) << "the silent unit was asked twice";
 }
 
-TEST_F(Comm, AKeyOperationStartsAndEndsAsTheProbesSeeIt)
+TYPED_TEST(BothLines, AKeyOperationStartsAndEndsAsTheProbesSeeIt)
 {
-    EXPECT_EQ(rw(" ", "!", "P", "0000"), ACK + " !P0000AF" + ETX);
-    bus.holdKeys(0, 1, true);
-    EXPECT_EQ(rw(" ", "!", "P", "0000"), NAK + " 5AB" + ETX);
-    EXPECT_EQ(rw(" ", "!", "P", "0003", "0001"), NAK + " 5AB" + ETX);
-    EXPECT_EQ(rw(" ", "!", " ", "0080"), ACK + " ! 0080001E01" + ETX);
-    bus.holdKeys(0, 1, false);
-    EXPECT_EQ(rw(" ", "!", "P", "0000"), NAK + " 0B0" + ETX);
-    EXPECT_EQ(rw(" ", "!", "P", "0000"), ACK + " !P0000AF" + ETX);
-    EXPECT_EQ(rw(" ", "!", "P", "0003", "0001"), ACK + " !P0003AC" + ETX);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0000"), ACK + " !P0000AF" + ETX);
+    this->bus.holdKeys(0, 1, true);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0000"), NAK + " 5AB" + ETX);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0003", "0001"), NAK + " 5AB" + ETX);
+    EXPECT_EQ(this->rw(" ", "!", " ", "0080"), ACK + " ! 0080001E01" + ETX);
+    this->bus.holdKeys(0, 1, false);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0000"), NAK + " 0B0" + ETX);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0000"), ACK + " !P0000AF" + ETX);
+    EXPECT_EQ(this->rw(" ", "!", "P", "0003", "0001"), ACK + " !P0003AC" + ETX);
 }
 
 // ---- faults reach the library as the right result class -------------------
@@ -204,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(Comm, ALateReplyFromOneAttemptEndsTheNext)
+TEST_F(CommOnFakeLine, ALateReplyFromOneAttemptEndsTheNext)
 {
     // Attempt 1 times out at 400 ms; its reply, sent at 600 ms, is what
     // attempt 2 receives - as on a real line.
@@ -219,7 +250,9 @@ TEST_F(Comm, ALateReplyFromOneAttemptEndsTheNext)
     const auto log = bus.log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].note, "fault late");
-    EXPECT_GE(log[1].receivedUs - log[0].receivedUs, 390000);
+    EXPECT_EQ(log[0].sentUs - log[0].receivedUs, 600000);
+    EXPECT_GE(log[1].receivedUs - log[0].receivedUs, 400000);
+    EXPECT_LT(log[1].receivedUs, log[0].sentUs) << "the retry went out before the late reply came";
 }
 
 // ---- timing ---------------------------------------------------------------
@@ -250,18 +283,18 @@ INSTANTIATE_TEST_SUITE_P(Baud, CommTiming, ::testing::Values(9600, 19200));
 
 // ---- the log --------------------------------------------------------------
 
-TEST_F(Comm, TheLogRecordsWhatWasAskedInOrder)
+TYPED_TEST(BothLines, TheLogRecordsWhatWasAskedInOrder)
 {
-    bus.holdKeys(0, 2, true);
-    rw(" ", " ", "P", "0000");
-    rw(" ", "!", " ", "0000");
-    rw(" ", "!", " ", "0085");
-    rw(" ", "!", "P", "0000", "A55A");
-    rw(" ", "!", "a", "FBAC");
-    rw(" ", "!", "q", "0000", "0000");
-    rw(" ", "\"", "P", "0003", "0001");
-    com->setTimeOut(kSilenceTimeOut);
-    rw("!", " ", "P", "0000");
+    this->bus.holdKeys(0, 2, true);
+    this->rw(" ", " ", "P", "0000");
+    this->rw(" ", "!", " ", "0000");
+    this->rw(" ", "!", " ", "0085");
+    this->rw(" ", "!", "P", "0000", "A55A");
+    this->rw(" ", "!", "a", "FBAC");
+    this->rw(" ", "!", "q", "0000", "0000");
+    this->rw(" ", "\"", "P", "0003", "0001");
+    this->com->setTimeOut(kSilenceTimeOut);
+    this->rw("!", " ", "P", "0000");
 
     struct Expect {
         int unit;
@@ -277,7 +310,7 @@ TEST_F(Comm, TheLogRecordsWhatWasAskedInOrder)
         {0, 1, 'a', "FBAC", "", Answer::Ack},     {0, 1, 'q', "0000", "0000", Answer::Ack},
         {0, 2, 'P', "0003", "0001", Answer::Nak}, {1, 0, 'P', "0000", "", Answer::Silent},
     };
-    const auto log = bus.log();
+    const auto log = this->bus.log();
     ASSERT_EQ(log.size(), std::size(expected));
     for (std::size_t k = 0; k < log.size(); ++k) {
         SCOPED_TRACE("entry " + std::to_string(k));

@@ -42,12 +42,11 @@ private:
     std::optional<QString> next() { return answers.isEmpty() ? std::nullopt : answers.takeFirst(); }
 };
 
-class SetValueTransferTest : public SimFixture {
+class SetValueTransferTest : public FakeLineFixture {
 protected:
     void SetUp() override
     {
-        SimFixture::SetUp();
-        model.TimeoutIndex = 4; // 500 ms: a busy machine answers late, not never
+        FakeLineFixture::SetUp();
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     QString file(const char* name) const { return folder + "/" + name; }
