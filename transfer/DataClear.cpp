@@ -7,6 +7,7 @@
 #include "core/MonitorView.h"
 #include "core/poll/PortSetup.h"
 #include "korvel/STDComm.h"
+#include "transfer/DecimalPoint.h"
 #include "transfer/Reread.h"
 #include "transfer/WriteReply.h"
 
@@ -62,8 +63,15 @@ void DataClear::mnuClear_Click(int selectedUnit)
         answering = ClassifyReply(reply) != ReplyClass::None;
     }
     setTimeout(TimeoutMs(m.TimeoutIndex));
-    if (!reread_.Setdata_read2())
-        answering = false;
+    if (answering) {
+        answering = reread_.Setdata_read2();
+    } else {
+        // The items of the channels cleared are read as each answers the
+        // poll, one channel at a time; the decimal points that the program
+        // keeps come back at once.
+        for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch)
+            LoadDecimalPoint(ctx_, u, ch);
+    }
     if (!answering)
         TellTransferFailed(ctx_);
 }

@@ -6,6 +6,7 @@
 #include "core/setup/ItemValidity.h"
 #include "core/MonitorContext.h"
 #include "core/MonitorView.h"
+#include "core/Services.h"
 #include "transfer/DecimalPoint.h"
 #include "transfer/SkipRules.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 // Written with "0001" before a re-read, except on family 2; its reply is not looked at.
 constexpr int16_t ItemDataRead = 112;
+constexpr int16_t ItemDecimalPoint = 26;
 enum : int16_t { ItemStatus = 133, ItemOption = 161, ItemStatusA2 = 162 };
 
 } // namespace
@@ -162,7 +164,7 @@ void Reread::oweFrom(int16_t u, int16_t ch, int16_t first, Rules rules)
             owed.owe(u, ch, i);
 }
 
-void Reread::readUnconfirmed(int16_t u, int16_t ch)
+bool Reread::readUnconfirmed(int16_t u, int16_t ch)
 {
     DataModel& m = ctx_.model;
     MonitorView& view = ctx_.view;
@@ -170,28 +172,34 @@ void Reread::readUnconfirmed(int16_t u, int16_t ch)
     const bool unit = ch == 0;
     if (!configured(u, unit ? 1 : ch) || (!unit && m.ChEnabled(u, ch) != -1) || !owed.owes(u, ch)
         || !startRead())
-        return;
+        return true;
     view.setStatusPanel(3, ctx_.strings.text(454_sid));
     constexpr int first = owed.FirstItem;
     constexpr int count = owed.LastItem - owed.FirstItem + 1;
     const int from = std::clamp<int>(resume_(u, ch), first, owed.LastItem);
+    const int64_t start = ctx_.elapsed.ms();
+    bool answered = true;
     for (int k = 0; k < count; ++k) {
         const int16_t i = int16_t(first + (from - first + k) % count);
         if (!owed.owes(u, ch, i))
             continue;
-        // The unit's own items are read whatever its model says.
-        if (!unit && !takes(u, ch, i, Rules::Channel)) {
+        // The unit's own items are read whatever its model says; the decimal
+        // point of family 2 is the program's own.
+        const bool kept = m.ModelType(u) == 2 && i == ItemDecimalPoint;
+        if (!unit && (kept || !takes(u, ch, i, Rules::Channel))) {
             owed.settle(u, ch, i);
             continue;
         }
         const ReplyClass cls = ReadItem(ctx_, u, ch, i);
         view.setStatusPanel(1, QString());
-        if (cls == ReplyClass::None) {
+        answered = answered && cls == ReplyClass::Ack;
+        if (cls == ReplyClass::None || ctx_.elapsed.ms() - start >= UnconfirmedReadMs) {
             resume_(u, ch) = int16_t(i + 1);
             break;
         }
     }
     view.setStatusPanel(3, QString());
+    return answered;
 }
 
 // A stored reply settles the item (ReadDataSet); a refusal does not: the

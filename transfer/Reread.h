@@ -35,10 +35,14 @@ public:
     // it ended at a read left unanswered.
     bool Setdata_read2();
     // The items that (unit, ch) owes, ch 0 the unit itself, each read once,
-    // beginning after the item whose read was lost last time. A channel item
-    // that the channel's re-read does not take is owed no more: nothing would
-    // read it, and Param shows the controller's last value already.
-    void readUnconfirmed(int16_t unit, int16_t ch) override;
+    // beginning after the item where the last read ended, for about a second
+    // at most: a channel that owes many items, after a data clear, does not
+    // hold the poll of the others. A read lost ends it too. A channel item
+    // that the channel's re-read does not take, and the decimal point that
+    // the program keeps for family 2, are owed no more: nothing would read
+    // them, and Param shows the value held already.
+    bool readUnconfirmed(int16_t unit, int16_t ch) override;
+    static constexpr int64_t UnconfirmedReadMs = 1000;
 
 private:
     enum class Rules { Channel, Unit };
@@ -57,7 +61,7 @@ private:
     bool readAgain(int16_t u, int16_t ch, int16_t i, bool takes);
 
     MonitorContext& ctx_;
-    // Per unit and channel: the item after the one whose read was lost.
+    // Per unit and channel: the item where the next read of owed items begins.
     FixedArray<int16_t, Units, UnitAndChannels> resume_;
 };
 

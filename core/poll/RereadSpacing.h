@@ -3,7 +3,8 @@
 // own items) answers the poll. While items stay owed, their reads lost or
 // refused, each next read waits twice as long as the one before, from 2 s up
 // to 30 s, so that the controller's value shows within a minute once the item
-// answers again. And after any such read the line is left to the poll at
+// answers again; items left for want of time, every read answered, are read
+// at the next chance. And after any such read the line is left to the poll at
 // least as long as the read took: these reads never take more than half of
 // the line's time, however many channels owe items.
 #pragma once
@@ -22,8 +23,8 @@ public:
     // May (unit, ch), ch 0 the unit itself, have its owed items read at `now`?
     bool due(int unit, int ch, int64_t now) const;
     // A read of the owed items of (unit, ch) from `start` to `end`; `owed`:
-    // some are owed still.
-    void read(int unit, int ch, int64_t start, int64_t end, bool owed);
+    // some are owed still; `answered`: none of its reads was lost or refused.
+    void read(int unit, int ch, int64_t start, int64_t end, bool owed, bool answered);
     // Nothing owed any more: after a new write, the first read comes at once.
     void clear(int unit, int ch);
 

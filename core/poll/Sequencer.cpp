@@ -196,8 +196,8 @@ void Sequencer::readOwed(int16_t u, int16_t ch, bool answered)
     const int64_t start = ctx_.elapsed.ms();
     if (!answered || !spacing_.due(u, ch, start))
         return;
-    reread_.readUnconfirmed(u, ch);
-    spacing_.read(u, ch, start, ctx_.elapsed.ms(), owed.owes(u, ch));
+    const bool allAnswered = reread_.readUnconfirmed(u, ch);
+    spacing_.read(u, ch, start, ctx_.elapsed.ms(), owed.owes(u, ch), allAnswered);
 }
 
 // The probe of the unit (ch 0) or of one of its channels: a write of item 0

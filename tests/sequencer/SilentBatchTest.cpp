@@ -112,17 +112,25 @@ TEST_F(SilentBatchTest, DataClearEndsAtTheSilentChannel)
 {
     startThreeChannels();
     silence(SilentCh);
+    for (int ch = 1; ch <= 3; ++ch)
+        bus.setItem(0, ch, 1, 0); // as the controllers hold it after a clear
     takeRequests();
     DataClear clear{ctx, reread};
     clear.mnuClear_Click(0);
 
-    EXPECT_EQ(requestsTo(1), 1 + 3 + int(items().size())) << "cleared and read again";
-    EXPECT_EQ(requestsTo(SilentCh), 2) << "its clear and one read";
+    EXPECT_EQ(requestsTo(1), 1) << "cleared; its items are read as it answers the poll";
+    EXPECT_EQ(requestsTo(SilentCh), 1) << "its clear, unanswered";
     EXPECT_EQ(requestsTo(3), 0) << "not cleared";
-    EXPECT_TRUE(model.Unconfirmed.owes(0, SilentCh, 1)) << "not read after its clear";
-    EXPECT_FALSE(model.Unconfirmed.owes(0, 1)) << "read after its clear";
+    EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 1));
+    EXPECT_TRUE(model.Unconfirmed.owes(0, SilentCh, 1)) << "its clear may have been taken";
     EXPECT_FALSE(model.Unconfirmed.owes(0, 3)) << "not cleared";
     EXPECT_EQ(messagesShown(), transferFailed());
+
+    for (int i = 0; i < 6; ++i)
+        seq.Timer1_Timer();
+    EXPECT_EQ(model.Param(0, 1, 1), 0) << "read once the poll came to it";
+    EXPECT_FALSE(model.Unconfirmed.owes(0, 1));
+    EXPECT_EQ(model.Param(0, 3, 1), 301);
 }
 
 // A re-read of a channel whose reads stop being answered ends there too; the
