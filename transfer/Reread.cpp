@@ -192,7 +192,7 @@ bool Reread::readUnconfirmed(int16_t u, int16_t ch)
         }
         const ReplyClass cls = ReadItem(ctx_, u, ch, i);
         view.setStatusPanel(1, QString());
-        answered = answered && cls == ReplyClass::Ack;
+        answered = answered && !owed.owes(u, ch, i); // a refusal, or an ACK without a value, is none
         if (cls == ReplyClass::None || ctx_.elapsed.ms() - start >= UnconfirmedReadMs) {
             resume_(u, ch) = int16_t(i + 1);
             break;
