@@ -8,15 +8,14 @@
 //   the reply of the first frame it may answer or of a later one, never of
 //   an earlier one: it settles that first frame and every frame before it.
 // - A frame's reply is waited for until its window closes, one time-out
-//   after its own time-out. A frame left unanswered stays owed past its
-//   window while its channel may be stalled rather than silent: replies that
-//   come after a stall of a few seconds are paired by order, not handed to
-//   the request under way.
-// - A channel is presumed silent once one of its frames' window closed
-//   unanswered and the channel has never been heard, or has been asked in
-//   vain for a while (a reply that surely is one of its frames' is heard).
-//   Its frames then answer only a reply that names them, within their
-//   window. The frame under way always answers its own reply.
+//   after its own time-out; a frame left unanswered stays owed past its
+//   window while its device may only be stalled, so that the replies that
+//   come after a stall are paired by order, not handed to the request under
+//   way. A device asked in vain for longer than a stall was away: when it
+//   speaks again, what was sent to it meanwhile is lost.
+// - A channel never heard is silent once a window has closed on it: its
+//   frames answer only a reply that names them, within their window.
+// - The frame under way always answers its own reply.
 //
 // Each reply is judged as at the earliest moment it can have come: a host
 // held up before, during or after a write must not take a frame's window
@@ -30,6 +29,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,32 +68,34 @@ private:
     };
     using Device = std::pair<Protocol, std::string>;
     using Frames = std::deque<Owed>;
-    enum class Silence {
-        None,   // no window closed on it unanswered, or asked in vain only lately
-        Silent, // a window closed unanswered, and never heard, or asked long in vain
+    struct DeviceState {
+        Frames frames;
+        std::optional<Millis> spoke;      // its last reply
+        std::optional<Millis> askedSince; // the first frame sent after it
     };
-    struct Channel {
-        std::optional<Millis> heard;
-        // When the first frame since it was last heard went to it.
-        std::optional<Millis> askedSince;
+    // A channel never heard: when the window of its first frame closes.
+    struct Unheard {
+        Millis firstCloses;
     };
 
     static Device deviceOf(const Frame& frame) { return {frame.protocol, frame.echoAddress}; }
+    static std::pair<Device, std::string> channelOf(const Frame& frame) { return {deviceOf(frame), frame.channel}; }
     // The device the reply comes from, preferring the frame under way's.
-    Frames* deviceFor(Protocol protocol, const std::string& reply);
-    Silence silence(const Frames& frames, const Frame& frame, Millis at) const;
+    DeviceState* deviceFor(Protocol protocol, const std::string& reply);
+    bool silent(const Frame& frame, Millis at) const;
     // The frames that may have sent the reply, in the order sent.
     std::vector<size_t> candidates(const Frames& frames, const std::string& reply, Millis at) const;
-    void heard(const Frame& frame, const std::string& channel, Millis at);
+    void spoke(DeviceState& device, Millis at);
     // A reply answers the frame at `index`, or a later one: that frame and
     // those before it will not be answered any more.
     static void settle(Frames& frames, size_t index);
     size_t underWay(const Frames& frames) const;
 
-    std::map<Device, Frames> devices_;
-    // Each channel of a device (any channel of the other protocols' devices
-    // is "").
-    std::map<std::pair<Device, std::string>, Channel> channels_;
+    std::map<Device, DeviceState> devices_;
+    // The channels that have not been heard yet (any channel of the other
+    // protocols' devices is "").
+    std::map<std::pair<Device, std::string>, Unheard> unheard_;
+    std::set<std::pair<Device, std::string>> heard_;
     uint64_t serial_ = 0;
     uint64_t current_ = 0; // serial of the frame under way, 0 for none
     std::optional<Frame> last_;

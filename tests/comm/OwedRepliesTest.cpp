@@ -127,36 +127,34 @@ TEST(OwedReplies, AReplySettlesTheFirstFrameItMayAnswer)
     }
 }
 
-// A frame left unanswered stays owed past its window while its channel may
-// only be stalled: asked in vain for seconds, however long ago it was last
-// heard (a poll busy elsewhere asks nothing). A channel never heard, or asked
-// in vain for long, answers a NAK only with the frame under way.
+// A frame left unanswered stays owed past its window while its device may
+// only be stalled (asked in vain for seconds): a NAK may still be its. A
+// device asked in vain longer was away, and a channel never heard is silent:
+// their frames whose window closed answer no NAK.
 TEST(OwedReplies, HowLongAnUnansweredFrameStaysOwed)
 {
     const struct {
         const char* name;
-        Millis heardAt; // when the channel last answered; 1 for never
-        Millis askedAt; // when its first frame since then went out (unanswered)
+        bool heard;     // the channel answered before, when the device last spoke
+        Millis askedAt; // the first frame sent since it last spoke, unanswered
         Millis nakAt;   // when the NAK comes, while a probe of another channel waits
         Verdict expected;
     } cases[] = {
-        {"asked in vain lately, within the window", -800, -700, 500, Verdict::Doubt},
-        {"asked in vain lately, a stall past the window", -800, -700, 2000, Verdict::Doubt},
-        {"heard long ago, asked in vain lately", -20000, -700, 2000, Verdict::Doubt},
-        {"asked in vain for seconds, past the window", -5100, -5000, 700, Verdict::Doubt},
-        {"never heard, within the window", 1, -700, 500, Verdict::Own},
-        {"never heard, past the window", 1, -700, 700, Verdict::Own},
-        {"asked in vain for long, within the window", -20100, -20000, 500, Verdict::Own},
-        {"asked in vain for long, past the window", -20100, -20000, 700, Verdict::Own},
+        {"stalled, within the window", true, -700, 500, Verdict::Doubt},
+        {"stalled, past the window", true, -700, 2000, Verdict::Doubt},
+        {"asked in vain for long, within the window", true, -5000, 500, Verdict::Doubt},
+        {"asked in vain for long, past the window", true, -5000, 700, Verdict::Own},
+        {"never heard, within the window", false, -700, 500, Verdict::Own},
+        {"never heard, past the window", false, -700, 700, Verdict::Own},
     };
     for (const auto& c : cases) {
         OwedReplies owed;
-        if (c.heardAt <= 0) {
-            const Sent hello = readOf("!", "0000", c.heardAt - 10);
-            owed.sent(hello.frame, hello.at, c.heardAt + 590);
-            owed.came(Protocol::Standard, ackOf(hello), true, c.heardAt);
-        }
-        // Its first frame went unanswered all its window; the last is owed.
+        // The device spoke before, for this channel or another.
+        const Sent hello = readOf(c.heard ? "!" : "#", "0000", c.askedAt - 100);
+        owed.sent(hello.frame, hello.at, hello.at + 2 * kTimeOut);
+        owed.came(Protocol::Standard, ackOf(hello), true, hello.at + 10);
+        owed.attemptOver();
+        // Its first frame since went unanswered all its window; the last is owed.
         send(owed, readOf("!", "0080", c.askedAt));
         send(owed, readOf("!", "0081", 0));
         const Sent probe{makeFrame(0, " ", "\"", "P", "0000", ""), c.nakAt - 5};

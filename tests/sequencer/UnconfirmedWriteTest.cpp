@@ -268,8 +268,11 @@ TEST_F(UnconfirmedWriteTest, OneLostItemIsReadAloneAtDoublingSpaces)
 }
 
 // A unit that answers its probe with a NAK has answered: its own item, whose
-// write was lost while it was silent, is read in the same poll step.
-TEST_F(UnconfirmedWriteTest, UnitItemIsReadAtTheFirstProbeAnsweredWithANak)
+// write was lost while it was silent, is read in the poll step whose probe is
+// answered. (Silent for a moment only, the unit may have been stalled: the
+// first NAK after it may be the lost write's late refusal, and is not taken
+// for the probe's answer; the next step's is.)
+TEST_F(UnconfirmedWriteTest, UnitItemIsReadSoonAfterItsProbeIsAnsweredWithANak)
 {
     startTwoChannels();
     bus.setItem(0, 0, 3, 0); // MV1 logging "Not effective"
@@ -283,8 +286,9 @@ TEST_F(UnconfirmedWriteTest, UnitItemIsReadAtTheFirstProbeAnsweredWithANak)
     bus.setItem(0, 0, 3, 1); // set at the unit's own keys meanwhile
     bus.clearFaults();
     takeRequests();
-    seq.Timer1_Timer();
-    EXPECT_EQ(readsOf(0, 3), 1) << "read in the step whose probe the unit answered with NAK 0";
+    for (int step = 0; step < 2; ++step)
+        seq.Timer1_Timer();
+    EXPECT_EQ(readsOf(0, 3), 1) << "read once the unit's probe is answered with NAK 0";
     EXPECT_EQ(model.Param(0, 0, 3), 1);
     EXPECT_FALSE(model.Unconfirmed.owes(0, 0));
 }
