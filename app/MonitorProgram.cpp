@@ -130,7 +130,7 @@ void MonitorProgram::loadMainWindow()
 
     ctx_ = std::make_unique<MonitorContext>(MonitorContext{*model_, *poll_, main_->VKD100Com(),
                                                            settings_, strings_, *main_, history_,
-                                                           alarms_});
+                                                           alarms_, elapsed_});
     port_ = std::make_unique<PortSetup>(*ctx_, choice_);
     startupRead_ = std::make_unique<StartupRead>(*ctx_);
     reread_ = std::make_unique<Reread>(*ctx_);

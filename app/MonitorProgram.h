@@ -9,6 +9,7 @@
 #include "core/ProgramFolder.h"
 #include "core/settings/SerialSettings.h"
 #include "core/program/LauncherFileOpener.h"
+#include "core/program/SteadyElapsedTime.h"
 #include "core/program/StartProcedure.h"
 #include "core/setup/UnitSetup.h"
 #include "core/ui/MessageView.h"
@@ -72,6 +73,7 @@ private:
     SettingsStore& settings_;
     const Strings& strings_;
     const Clock& clock_;
+    SteadyElapsedTime elapsed_;
     ProgramFolder folder_;
     EndAtOnce& endAtOnce_;
     EndRoutine end_;

@@ -29,6 +29,7 @@ inline constexpr IndexRange Units{0, UnitCount - 1};
 inline constexpr IndexRange Channels{1, ChannelCount};     // channels only
 inline constexpr IndexRange UnitAndChannels{0, ChannelCount}; // 0 = the unit
 inline constexpr IndexRange Items{0, ItemCount - 1};
+inline constexpr IndexRange SettingItems{1, 127}; // the controller's setting items
 inline constexpr IndexRange ModelRows{0, ItemCount - 1};
 inline constexpr IndexRange Models{0, ModelListMax - 1};
 inline constexpr IndexRange OptionFlags{0, OptionFlagCount - 1};
@@ -43,6 +44,10 @@ struct DataModel {
     // Parameter image: every item that has no array of its own; the entry
     // dialogs stage a new value here before it is written. (u, 0..16, 0..383)
     FixedArray<int16_t, Units, UnitAndChannels, Items> Param;
+    // Items 1..127 of Param as the controller last sent or took them: where
+    // a write goes unconfirmed, Param shows this again instead of the value
+    // entered. Every writer of Param but the staging of a write keeps it.
+    FixedArray<int16_t, Units, UnitAndChannels, SettingItems> ControllerParam;
     FixedArray<int16_t, Units, UnitAndChannels> PV; // item 128; column 0: unit's CF-card usage (0.1 %)
     ChannelWords MV1;      // item 129, main output, 0.1 %
     ChannelWords MV2;      // item 130, cooling output, 0.1 %
@@ -137,5 +142,24 @@ struct DataModel {
     int32_t AlarmColor3 = 255;
     int32_t AlarmColor4 = 255;
 };
+
+// Param(u, ch, item) := v, a value that the controller holds; for items
+// 1..127 ControllerParam too. Indexes outside Param's ranges store nothing.
+inline void HoldControllerValue(DataModel& m, int u, int ch, int item, int16_t v)
+{
+    if (!decltype(m.Param)::contains(u, ch, item))
+        return;
+    m.Param(u, ch, item) = v;
+    if (decltype(m.ControllerParam)::contains(u, ch, item))
+        m.ControllerParam(u, ch, item) = v;
+}
+
+// A value entered for (u, ch, item) that the controller did not take, or
+// not yet: Param shows the controller's last value again.
+inline void ShowControllerValue(DataModel& m, int u, int ch, int item)
+{
+    if (decltype(m.ControllerParam)::contains(u, ch, item))
+        m.Param(u, ch, item) = m.ControllerParam(u, ch, item);
+}
 
 } // namespace korvel

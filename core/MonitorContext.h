@@ -13,6 +13,7 @@ class Strings;
 class MonitorView;
 class HistoryWriter;
 class AlarmCheck;
+class ElapsedTime;
 
 struct MonitorContext {
     DataModel& model;
@@ -23,6 +24,7 @@ struct MonitorContext {
     MonitorView& view;
     HistoryWriter& history;
     AlarmCheck& alarms;
+    const ElapsedTime& elapsed; // spaces the reads of values a write left unconfirmed
 };
 
 } // namespace korvel

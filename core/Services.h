@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 namespace korvel {
@@ -58,6 +59,14 @@ public:
     virtual QDateTime now() const = 0;
     virtual QString shortDateFormat() const = 0; // e.g. "yyyy/MM/dd"
     virtual QString timeFormat() const = 0;      // e.g. "HH:mm:ss"
+};
+
+// Time that only goes forward, for spacing work out: unlike the date and
+// time of day, it does not jump when the system clock is set.
+class ElapsedTime {
+public:
+    virtual ~ElapsedTime() = default;
+    virtual int64_t ms() const = 0; // milliseconds from a start of its own
 };
 
 // What the logic shows to the user: status panels, message boxes, beeps.

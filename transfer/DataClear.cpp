@@ -7,6 +7,7 @@
 #include "core/MonitorView.h"
 #include "core/poll/PortSetup.h"
 #include "korvel/STDComm.h"
+#include "transfer/DecimalPoint.h"
 #include "transfer/Reread.h"
 #include "transfer/WriteReply.h"
 
@@ -47,7 +48,8 @@ void DataClear::mnuClear_Click(int selectedUnit)
         return;
 
     setTimeout(DataClearTimeoutMs);
-    for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
+    bool answering = true;
+    for (int16_t ch = 1; answering && ch <= m.ChCountM1(u) + 1; ++ch) {
         if (m.ChEnabled(u, ch) != -1)
             continue;
         // The clear changes every item: what Param holds stands unconfirmed
@@ -56,9 +58,22 @@ void DataClear::mnuClear_Click(int selectedUnit)
             m.Unconfirmed.owe(u, ch, i);
         const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(0), DataClearCode);
         ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
+        // A channel that does not answer ends the clear: the channels after
+        // it are not cleared.
+        answering = ClassifyReply(reply) != ReplyClass::None;
     }
     setTimeout(TimeoutMs(m.TimeoutIndex));
-    reread_.Setdata_read2();
+    if (answering) {
+        answering = reread_.Setdata_read2();
+    } else {
+        // The items of the channels cleared are read as each answers the
+        // poll, one channel at a time; the decimal points that the program
+        // keeps come back at once.
+        for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch)
+            LoadDecimalPoint(ctx_, u, ch);
+    }
+    if (!answering)
+        TellTransferFailed(ctx_);
 }
 
 } // namespace korvel

@@ -19,7 +19,11 @@ public:
 
     // `selectedUnit`: the unit chosen on the one-channel page. Asks first;
     // other families and demonstration mode clear nothing. The time-out that
-    // the user chose is in force again afterwards.
+    // the user chose is in force again afterwards. A channel that leaves its
+    // clear unanswered ends the clears there and the reads are left to the
+    // poll; one that leaves a read unanswered ends the reads there. A box
+    // that the poll does not wait for says so; the items not read are read
+    // once their channels answer the poll.
     void mnuClear_Click(int selectedUnit);
 
 private:

@@ -32,6 +32,8 @@ bool KeepDecimalPoint(DataModel& model, SettingsStore& settings, int u, int ch, 
     if (!IsDecimalPoint(value))
         return false;
     model.DecimalPoint(u, ch) = int16_t(value);
+    // Kept by the program: what it keeps is the value held.
+    HoldControllerValue(model, u, ch, ItemDecimalPoint, int16_t(value));
     settings.set(SettingsSection, DecimalPointKey(ch), QString::number(value));
     return true;
 }
@@ -45,7 +47,7 @@ void LoadDecimalPoint(MonitorContext& ctx, int u, int ch)
                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (IsDecimalPoint(stored))
         m.DecimalPoint(u, ch) = int16_t(stored);
-    m.Param(u, ch, ItemDecimalPoint) = m.DecimalPoint(u, ch);
+    HoldControllerValue(m, u, ch, ItemDecimalPoint, m.DecimalPoint(u, ch));
 }
 
 } // namespace korvel

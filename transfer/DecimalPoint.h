@@ -17,7 +17,8 @@ QString DecimalPointKey(int ch);
 // A decimal point has a rendering only as 0 to 3 decimals.
 bool IsDecimalPoint(int value);
 
-// DecimalPoint(u, ch) := value and its key written, when the value is 0 to 3;
+// DecimalPoint(u, ch) := value, held in Param(u, ch, 26) too, and its key
+// written, when the value is 0 to 3;
 // another value keeps the old one and writes nothing. True when taken.
 bool KeepDecimalPoint(DataModel& model, SettingsStore& settings, int u, int ch, int value);
 

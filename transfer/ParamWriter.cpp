@@ -51,13 +51,27 @@ bool ParamWriter::requestValid() const
            && m.ReqItem >= 0 && m.ReqItem < WireItemCount && m.ReqCode.size() == 4;
 }
 
-// The item stays unconfirmed unless the read-back stores the controller's value.
-void ParamWriter::readBack(int16_t u, int16_t ch, int16_t item)
+// An acknowledged write: the controller holds the value sent.
+bool ParamWriter::written(const std::string& reply, int16_t u, int16_t ch, int16_t item, int16_t value)
 {
-    ctx_.model.Unconfirmed.owe(u, ch, item);
-    const std::string reply = Exchange(ctx_, u, ch, CmdRead, ctx_.model.ReqCode, {});
-    ApplyReadReply(ctx_, reply, u, ch, item);
+    if (ClassifyReply(reply) != ReplyClass::Ack)
+        return false;
+    HoldControllerValue(ctx_.model, u, ch, item, value);
+    return true;
+}
+
+// The item stays unconfirmed unless the read-back stores the controller's
+// value; meanwhile Param shows what the controller took, or else what it held.
+bool ParamWriter::readBack(int16_t u, int16_t ch, int16_t item, bool taken)
+{
+    DataModel& m = ctx_.model;
+    m.Unconfirmed.owe(u, ch, item);
+    const std::string reply = Exchange(ctx_, u, ch, CmdRead, m.ReqCode, {});
+    const ReplyClass cls = ApplyReadReply(ctx_, reply, u, ch, item);
     ctx_.view.setStatusPanel(1, QString());
+    if (!taken && m.Unconfirmed.owes(u, ch, item))
+        ShowControllerValue(m, u, ch, item);
+    return cls != ReplyClass::None;
 }
 
 void ParamWriter::OnesetPara()
@@ -68,22 +82,27 @@ void ParamWriter::OnesetPara()
     const int16_t u = m.ReqUnit;
     const int16_t ch = m.ReqCh;
     const int16_t item = m.ReqItem;
-    const std::string data = DataWord(m.Param(u, ch, item));
+    const int16_t value = m.Param(u, ch, item);
 
     if (ch == 0) {
         // The unit itself: no enable test, and every item is read back.
-        const std::string reply = Exchange(ctx_, u, 0, CmdWrite, m.ReqCode, data);
+        const std::string reply = Exchange(ctx_, u, 0, CmdWrite, m.ReqCode, DataWord(value));
         ApplyWriteReply(ctx_, reply, u, 0, WriteReplyKind::Unit);
-        readBack(u, 0, item);
+        readBack(u, 0, item, written(reply, u, 0, item, value));
         return;
     }
     if (m.ChEnabled(u, ch) != -1)
         return;
-    const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, data);
+    const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, DataWord(value));
     ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
-    if (m.ReqCode == AlarmHoldResetCode)
+    const bool taken = written(reply, u, ch, item, value);
+    if (m.ReqCode == AlarmHoldResetCode) {
+        // A command, never read back: shown as sent only when taken.
+        if (!taken)
+            ShowControllerValue(m, u, ch, item);
         return;
-    readBack(u, ch, item);
+    }
+    readBack(u, ch, item, taken);
 }
 
 void ParamWriter::AllsetPara()
@@ -94,23 +113,39 @@ void ParamWriter::AllsetPara()
     const int16_t u = m.ReqUnit;
     const int16_t ch = m.ReqCh;
     const bool channel = u >= 0 && u <= m.MaxUnitIndex && ch >= 1 && ch <= m.ChCountM1(u) + 1;
-    if (channel) {
-        for (int i : AllsetParaOrder()) {
-            if (!IsItemValid(m, u, i) || m.ChEnabled(u, ch) != -1 || !SetPara_chk(u, ch, i))
-                continue;
-            const std::string reply =
-                Exchange(ctx_, u, ch, CmdWrite, CmdCode(i), DataWord(m.Param(u, ch, i)));
-            // Nothing is read back: only an ACK says the controller took the value.
-            if (ClassifyReply(reply) == ReplyClass::Ack)
-                m.Unconfirmed.settle(u, ch, i);
-            else
-                m.Unconfirmed.owe(u, ch, i);
-            ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Batch);
-        }
-    }
+    silent_ = channel && !writeChannel(u, ch);
     ctx_.view.setStatusPanel(3, QString());
+    if (silent_)
+        TellTransferFailed(ctx_);
     if (BatchLoadToggle == -1)
         BatchLoadToggle = 0;
+}
+
+bool ParamWriter::writeChannel(int16_t u, int16_t ch)
+{
+    DataModel& m = ctx_.model;
+    const auto& order = AllsetParaOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int16_t i = int16_t(order[k]);
+        if (!IsItemValid(m, u, i) || m.ChEnabled(u, ch) != -1 || !SetPara_chk(u, ch, i))
+            continue;
+        const int16_t value = m.Param(u, ch, i);
+        const std::string reply = Exchange(ctx_, u, ch, CmdWrite, CmdCode(i), DataWord(value));
+        // Nothing is read back: only an ACK says the controller took the value.
+        if (written(reply, u, ch, i, value)) {
+            m.Unconfirmed.settle(u, ch, i);
+        } else {
+            m.Unconfirmed.owe(u, ch, i);
+            ShowControllerValue(m, u, ch, i);
+        }
+        ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Batch);
+        if (ClassifyReply(reply) == ReplyClass::None) {
+            for (std::size_t rest = k + 1; rest < order.size(); ++rest)
+                ShowControllerValue(m, u, ch, order[rest]);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The write rule of one item of channel (u, ch). Item 26 of family 2 is not
@@ -134,15 +169,37 @@ void ParamWriter::AllsetPara2()
         return;
     }
     const int16_t u = m.ReqUnit;
+    const int16_t staged = m.ReqCh;
     const int16_t item = m.ReqItem;
-    const std::string data = DataWord(m.Param(u, m.ReqCh, item));
+    const int16_t value = m.Param(u, staged, item);
+    const bool command = m.ReqCode == AlarmHoldResetCode;
+    bool stagedReached = false;
     for (int16_t ch = 1; ch <= m.ChCountM1(u) + 1; ++ch) {
         if (m.ChEnabled(u, ch) != -1)
             continue;
-        const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, data);
+        stagedReached = stagedReached || ch == staged;
+        const std::string reply = Exchange(ctx_, u, ch, CmdWrite, m.ReqCode, DataWord(value));
         ApplyWriteReply(ctx_, reply, u, ch, WriteReplyKind::Channel);
-        if (m.ReqCode != AlarmHoldResetCode)
-            readBack(u, ch, item);
+        const bool taken = written(reply, u, ch, item, value);
+        bool answered = ClassifyReply(reply) != ReplyClass::None;
+        if (!answered) {
+            if (!command)
+                m.Unconfirmed.owe(u, ch, item);
+            ShowControllerValue(m, u, ch, item);
+        } else if (command) {
+            if (!taken)
+                ShowControllerValue(m, u, ch, item);
+        } else {
+            answered = readBack(u, ch, item, taken);
+        }
+        if (!answered) {
+            // The channel staged for the write, when not reached, keeps its
+            // controller's value too.
+            if (!stagedReached)
+                ShowControllerValue(m, u, staged, item);
+            TellTransferFailed(ctx_);
+            return;
+        }
     }
 }
 

@@ -3,8 +3,15 @@
 // (state 5, and the load of a unit set-value file), one item to every channel
 // of a unit (state 6). Each sends what Param holds for the request. A value
 // that the controller did not confirm (a read-back not stored, a whole-channel
-// write not acknowledged) is marked unconfirmed: no write is sent twice, and
-// the poll has the channel read again once it answers.
+// write not acknowledged) is marked unconfirmed: no write is sent twice, the
+// poll has the item read again once its channel answers, and meanwhile Param
+// shows the value that the controller held, unless it acknowledged the write.
+//
+// A walk over items or channels ends at a write or read-back that its channel
+// leaves unanswered on every attempt: the channel has stopped answering, and
+// the poll goes on within a few seconds instead of waiting out every item in
+// turn. What was not written keeps the controller's value, and a box that the
+// poll does not wait for says that the transfer failed.
 #pragma once
 
 #include "core/ParamWrites.h"
@@ -38,6 +45,9 @@ public:
     // the unit alone, as by OnesetPara.
     void AllsetPara2() override;
 
+    // The last AllsetPara ended at an item that its channel left unanswered.
+    bool channelWentSilent() const { return silent_; }
+
     // Hand-shake with the unit set-value load: it sets -1 before it calls
     // AllsetPara for a channel, AllsetPara sets 0 when it has written one.
     int16_t BatchLoadToggle = 0;
@@ -45,10 +55,17 @@ public:
 private:
     bool demonstration();
     bool requestValid() const;
-    void readBack(int16_t u, int16_t ch, int16_t item);
+    // True when the reply to the write of `value` to (u, ch, item) is an ACK:
+    // the controller holds the value, and Param shows it.
+    bool written(const std::string& reply, int16_t u, int16_t ch, int16_t item, int16_t value);
+    // The read-back; `taken`: the write was acknowledged. False when unanswered.
+    bool readBack(int16_t u, int16_t ch, int16_t item, bool taken);
+    // AllsetPara's walk over (u, ch); false when the channel went silent.
+    bool writeChannel(int16_t u, int16_t ch);
     bool SetPara_chk(int u, int ch, int item);
 
     MonitorContext& ctx_;
+    bool silent_ = false;
 };
 
 } // namespace korvel

@@ -223,6 +223,14 @@ void SetValueTransfer::writeUnit(int u, SetValueDialogView& view)
         m.ReqCh = int16_t(ch);
         writer_.AllsetPara();
         main.setStatusPanel(3, ctx_.strings.text(453_sid));
+        if (writer_.channelWentSilent()) {
+            // The load ends there: the channels after it keep what their
+            // controllers hold.
+            for (int rest = ch + 1; rest <= last; ++rest)
+                for (int i = SettingItems.low; i <= SettingItems.high; ++i)
+                    ShowControllerValue(m, u, rest, i);
+            break;
+        }
         ++ch;
     }
     main.setStatusPanel(3, QString());

@@ -24,6 +24,11 @@ void KeyOperationAlert(MonitorView& view)
     view.beep();
 }
 
+void TellTransferFailed(MonitorContext& ctx)
+{
+    ctx.view.showMessage(ctx.strings.text(502_sid));
+}
+
 void ApplyWriteReply(MonitorContext& ctx, const std::string& reply, int16_t unit, int16_t ch,
                      WriteReplyKind kind)
 {

@@ -23,6 +23,11 @@ enum class WriteReplyKind {
 void ApplyWriteReply(MonitorContext& ctx, const std::string& reply, int16_t unit, int16_t ch,
                      WriteReplyKind kind);
 
+// A transfer ended at a channel that stopped answering: the user is told, as
+// when a transfer to a channel not connected is refused, by a box that the
+// poll does not wait for.
+void TellTransferFailed(MonitorContext& ctx);
+
 // The controller is being operated at its keys: the three key-operation
 // boxes until 2 s after the last alert (Timer3 hides them) and a beep.
 void KeyOperationAlert(MonitorView& view);

@@ -12,6 +12,7 @@
 #include "core/HistoryWriter.h"
 #include "core/AlarmCheck.h"
 #include "core/MonitorContext.h"
+#include "core/program/SteadyElapsedTime.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/poll/Sequencer.h"
@@ -215,7 +216,8 @@ Polling pollWithPage(int page, double seconds)
     SerialChoice choice;
     choice.SpeedIndex = 1;
     choice.RetryIndex = 0;
-    MonitorContext ctx{*model, poll, *com, settings, strings, window, history, alarms};
+    SteadyElapsedTime elapsed;
+    MonitorContext ctx{*model, poll, *com, settings, strings, window, history, alarms, elapsed};
     PortSetup port(ctx, choice);
     StartupRead startup(ctx);
     Reread reread(ctx);

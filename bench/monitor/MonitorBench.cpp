@@ -5,12 +5,11 @@
 // demonstration runs on its 16 ms timer.
 //
 // monitor_bench [polling seconds = 10] [demonstration seconds = 5] [turnaround ms = 0]
+#include "BenchParts.h"
 #include "SimBus.h"
-#include "core/AlarmCheck.h"
 #include "core/DataModel.h"
-#include "core/HistoryWriter.h"
 #include "core/MonitorContext.h"
-#include "core/MonitorView.h"
+#include "core/program/SteadyElapsedTime.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/poll/Sequencer.h"
@@ -22,7 +21,6 @@
 #include <korvel/KorvelComm10.h>
 
 #include <QCoreApplication>
-#include <QMap>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -33,71 +31,13 @@
 #include <map>
 
 using namespace korvel;
+using namespace korvel::bench;
 
 namespace {
 
 constexpr int BenchUnits = 4;
 constexpr int ChannelsPerUnit = 16;
 constexpr int Baud = 19200;
-
-// The window's part, reduced to what the sequencer needs; counts the steps.
-class BenchView : public MonitorView {
-public:
-    void setStatusPanel(int, const QString&) override {}
-    Answer messageBox(const QString&, Buttons, Icon, const QString&) override { return Answer::Ok; }
-    void showMessage(const QString&) override {}
-    void beep() override {}
-    void setCommErrorBoxVisible(bool) override {}
-    void setKeyOperationBoxesVisible(bool) override {}
-    void setChannelErrorMarkVisible(int, bool) override {}
-    void setTimerEnabled(MonitorTimer t, bool on) override { enabled[t] = on; }
-    bool timerEnabled(MonitorTimer t) const override { return enabled.value(t); }
-    void setTimerInterval(MonitorTimer t, int ms) override
-    {
-        if (t == MonitorTimer::Timer1 && sequencer)
-            sequencer->setInterval(ms);
-    }
-    void checkTimeoutMenuItem(int) override {}
-    void showSerialSettingsDialog() override
-    {
-        std::fprintf(stderr, "no unit answered\n");
-        std::exit(1);
-    }
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    void closeSplashAndShowMain() override {}
-    void refreshPage() override { ++refreshes; }
-    void setChartMaxCh(int16_t) override {}
-    bool chartRunSaved() const override { return false; }
-    void chartAutoRun() override {}
-
-    QTimer* sequencer = nullptr;
-    QMap<MonitorTimer, bool> enabled;
-    long refreshes = 0;
-};
-
-class MemoryStore : public SettingsStore {
-public:
-    QString get(const QString& section, const QString& key, const QString& def) const override
-    {
-        return values.value(section + '/' + key, def);
-    }
-    void set(const QString& section, const QString& key, const QString& value) override
-    {
-        values.insert(section + '/' + key, value);
-    }
-    QMap<QString, QString> values;
-};
-
-class NoHistory : public HistoryWriter {
-public:
-    void History_Write(const QString&, int16_t, int16_t, int16_t) override {}
-};
-
-class NoAlarms : public AlarmCheck {
-public:
-    void AlarmChk(int16_t, int16_t) override {}
-};
 
 double seconds(const timeval& t)
 {
@@ -132,13 +72,6 @@ Share since(const CpuMark& a)
     return {wall, 100.0 * (b.process - a.process) / wall, 100.0 * (b.thread - a.thread) / wall};
 }
 
-// Runs the event loop for the given time.
-void runFor(QCoreApplication& app, double s)
-{
-    QTimer::singleShot(int(s * 1000), Qt::PreciseTimer, &app, &QCoreApplication::quit);
-    app.exec();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,7 +98,8 @@ int main(int argc, char** argv)
     BenchView view;
     NoHistory history;
     NoAlarms alarms;
-    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    SteadyElapsedTime elapsed;
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     choice.SpeedIndex = 1; // 19200
     model.RetryCount = 3;

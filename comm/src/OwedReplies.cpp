@@ -8,22 +8,27 @@ namespace korvel {
 
 namespace {
 
-// How long a channel may stay quiet and still be taken for stalled rather
-// than silent: its frames are owed that long after their window closes.
+// How long a device may be asked in vain and still be taken for stalled: the
+// frames sent to it meanwhile stay owed past their window, and the replies
+// that follow a stall are paired with them by order. A device asked in vain
+// longer was away, and what was sent meanwhile is lost.
 constexpr Millis kStallMs = 3000;
-constexpr Millis kSilentMs = 15000;
 // Frames kept per device: a device that never answers leaves no more.
 constexpr size_t kMostOwed = 64;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
 } // namespace
 
-void OwedReplies::sent(const Frame& frame, Millis closes)
+void OwedReplies::sent(const Frame& frame, Millis written, Millis closes)
 {
-    Frames& frames = devices_[deviceOf(frame)];
-    frames.push_back({++serial_, frame, closes});
-    if (frames.size() > kMostOwed)
-        frames.pop_front();
+    DeviceState& device = devices_[deviceOf(frame)];
+    if (!device.askedSince)
+        device.askedSince = written;
+    if (!heard_.count(channelOf(frame)))
+        unheard_.try_emplace(channelOf(frame), Unheard{closes});
+    device.frames.push_back({++serial_, frame, closes});
+    if (device.frames.size() > kMostOwed)
+        device.frames.pop_front();
     current_ = serial_;
     last_ = frame;
 }
@@ -31,6 +36,7 @@ void OwedReplies::sent(const Frame& frame, Millis closes)
 void OwedReplies::clear()
 {
     devices_.clear();
+    unheard_.clear();
     heard_.clear();
     current_ = 0;
 }
@@ -44,31 +50,25 @@ size_t OwedReplies::underWay(const Frames& frames) const
     return kNone;
 }
 
-OwedReplies::Frames* OwedReplies::deviceFor(Protocol protocol, const std::string& reply)
+OwedReplies::DeviceState* OwedReplies::deviceFor(Protocol protocol, const std::string& reply)
 {
-    Frames* found = nullptr;
-    for (auto& [device, frames] : devices_) {
-        if (device.first != protocol || frames.empty() || !whoseReply(frames.back().frame, reply).fromDevice)
+    DeviceState* found = nullptr;
+    for (auto& [key, device] : devices_) {
+        const Frames& frames = device.frames;
+        if (key.first != protocol || frames.empty() || !whoseReply(frames.back().frame, reply).fromDevice)
             continue;
         if (underWay(frames) != kNone)
-            return &frames;
+            return &device;
         if (!found)
-            found = &frames;
+            found = &device;
     }
     return found;
 }
 
-OwedReplies::Silence OwedReplies::silence(const Frames& frames, const Frame& frame, Millis at) const
+bool OwedReplies::silent(const Frame& frame, Millis at) const
 {
-    const auto last = heard_.find({deviceOf(frame), frame.channel});
-    const bool windowClosedUnanswered = std::any_of(frames.begin(), frames.end(), [&](const Owed& o) {
-        return o.frame.channel == frame.channel && o.closes <= at;
-    });
-    if (!windowClosedUnanswered)
-        return Silence::None;
-    if (last == heard_.end() || last->second + kSilentMs < at)
-        return Silence::Sure;
-    return last->second + kStallMs < at ? Silence::Quiet : Silence::None;
+    const auto unheard = unheard_.find(channelOf(frame));
+    return unheard != unheard_.end() && unheard->second.firstCloses <= at;
 }
 
 std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::string& reply, Millis at) const
@@ -77,37 +77,21 @@ std::vector<size_t> OwedReplies::candidates(const Frames& frames, const std::str
     for (size_t i = 0; i < frames.size(); ++i) {
         const Owed& o = frames[i];
         const WhoseReply w = whoseReply(o.frame, reply);
-        if (!w.mayAnswer)
-            continue;
         // The frame under way answers its own reply whatever its channel has
-        // done. A channel quiet for a while may still answer within a
-        // frame's window; one silent for sure only with a reply that names
-        // the frame.
-        bool may = o.serial == current_;
-        if (!may) {
-            switch (silence(frames, o.frame, at)) {
-            case Silence::None:
-                may = true;
-                break;
-            case Silence::Quiet:
-                may = o.closes > at;
-                break;
-            case Silence::Sure:
-                may = !w.namesNoRequest && o.closes > at;
-                break;
-            }
-        }
-        if (may)
+        // done; a silent channel's frame only a reply that names it, within
+        // its window.
+        if (w.mayAnswer && (o.serial == current_ || !silent(o.frame, at) || (!w.namesNoRequest && o.closes > at)))
             out.push_back(i);
     }
     return out;
 }
 
-void OwedReplies::heard(const Frame& frame, const std::string& channel, Millis at)
+void OwedReplies::spoke(DeviceState& device, Millis at)
 {
-    const auto [it, added] = heard_.try_emplace({deviceOf(frame), channel}, at);
-    if (!added)
-        it->second = std::max(it->second, at);
+    if (!device.spoke || (device.askedSince && at - *device.askedSince > kStallMs))
+        std::erase_if(device.frames, [&](const Owed& o) { return o.serial != current_ && o.closes <= at; });
+    device.spoke = std::max(device.spoke.value_or(at), at);
+    device.askedSince.reset();
 }
 
 void OwedReplies::settle(Frames& frames, size_t index)
@@ -117,14 +101,20 @@ void OwedReplies::settle(Frames& frames, size_t index)
 
 OwedReplies::Verdict OwedReplies::came(Protocol protocol, const std::string& reply, bool checkMatches, Millis at)
 {
-    Frames* device = deviceFor(protocol, reply);
+    DeviceState* device = deviceFor(protocol, reply);
     if (!device)
         return Verdict::Other;
-    Frames& frames = *device;
-    // A reply that names a channel shows it answering, whatever it answers.
-    const WhoseReply named = whoseReply(frames.back().frame, reply);
-    if (checkMatches && named.channel)
-        heard(frames.back().frame, *named.channel, at);
+    const WhoseReply named = whoseReply(device->frames.back().frame, reply);
+    if (checkMatches && named.namesDevice) {
+        // A reply that names a channel shows it answering, whatever it answers.
+        if (named.channel) {
+            const auto channel = std::pair(deviceOf(device->frames.back().frame), *named.channel);
+            unheard_.erase(channel);
+            heard_.insert(channel);
+        }
+        spoke(*device, at);
+    }
+    Frames& frames = device->frames;
     const size_t current = underWay(frames);
     const std::vector<size_t> cands = candidates(frames, reply, at);
     if (cands.empty())
@@ -140,8 +130,8 @@ OwedReplies::Verdict OwedReplies::came(Protocol protocol, const std::string& rep
     if (sameRequest) {
         // Its own reply, or the same frame's sent before (an earlier attempt):
         // either way the answer to this request, and its channel answers.
-        const std::string channel = frames[current].frame.channel;
-        heard(frames[current].frame, channel, at);
+        unheard_.erase(channelOf(frames[current].frame));
+        heard_.insert(channelOf(frames[current].frame));
         settle(frames, first);
         return Verdict::Own;
     }

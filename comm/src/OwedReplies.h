@@ -8,15 +8,14 @@
 //   the reply of the first frame it may answer or of a later one, never of
 //   an earlier one: it settles that first frame and every frame before it.
 // - A frame's reply is waited for until its window closes, one time-out
-//   after its own time-out. A frame left unanswered stays owed past its
-//   window while its channel may be stalled rather than silent: replies that
-//   come after a stall of a few seconds are paired by order, not handed to
-//   the request under way.
-// - A channel is presumed silent, and its frames answer no reply that names
-//   no request, once a later frame's own reply came first, or once one of
-//   its frames' window closed with nothing heard from the channel for a few
-//   seconds (ever, for a channel never heard). The frame under way always
-//   answers its own reply; a channel that answers is heard again.
+//   after its own time-out; a frame left unanswered stays owed past its
+//   window while its device may only be stalled, so that the replies that
+//   come after a stall are paired by order, not handed to the request under
+//   way. A device asked in vain for longer than a stall was away: when it
+//   speaks again, what was sent to it meanwhile is lost.
+// - A channel never heard is silent once a window has closed on it: its
+//   frames answer only a reply that names them, within their window.
+// - The frame under way always answers its own reply.
 //
 // Each reply is judged as at the earliest moment it can have come: a host
 // held up before, during or after a write must not take a frame's window
@@ -30,6 +29,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +45,10 @@ public:
         Other, // an earlier frame's, or no owed frame's at all
     };
 
-    // A frame has gone out: it is the frame under way until attemptOver().
-    // Its window, one time-out after its own time-out, closes at `closes`.
-    void sent(const Frame& frame, Millis closes);
+    // A frame has gone out at `written`: it is the frame under way until
+    // attemptOver(). Its window, one time-out after its own time-out, closes
+    // at `closes`.
+    void sent(const Frame& frame, Millis written, Millis closes);
     void attemptOver() { current_ = 0; }
     // A complete reply of the protocol came, at `at` at the earliest: whose
     // it is, for the frame under way if any. A reply whose check code matches
@@ -67,28 +68,34 @@ private:
     };
     using Device = std::pair<Protocol, std::string>;
     using Frames = std::deque<Owed>;
-    enum class Silence {
-        None,  // heard lately, or no window has closed on it unanswered
-        Quiet, // a window closed unanswered, and nothing heard for a while
-        Sure,  // so, and never heard, or not for long
+    struct DeviceState {
+        Frames frames;
+        std::optional<Millis> spoke;      // its last reply
+        std::optional<Millis> askedSince; // the first frame sent after it
+    };
+    // A channel never heard: when the window of its first frame closes.
+    struct Unheard {
+        Millis firstCloses;
     };
 
     static Device deviceOf(const Frame& frame) { return {frame.protocol, frame.echoAddress}; }
+    static std::pair<Device, std::string> channelOf(const Frame& frame) { return {deviceOf(frame), frame.channel}; }
     // The device the reply comes from, preferring the frame under way's.
-    Frames* deviceFor(Protocol protocol, const std::string& reply);
-    Silence silence(const Frames& frames, const Frame& frame, Millis at) const;
+    DeviceState* deviceFor(Protocol protocol, const std::string& reply);
+    bool silent(const Frame& frame, Millis at) const;
     // The frames that may have sent the reply, in the order sent.
     std::vector<size_t> candidates(const Frames& frames, const std::string& reply, Millis at) const;
-    void heard(const Frame& frame, const std::string& channel, Millis at);
+    void spoke(DeviceState& device, Millis at);
     // A reply answers the frame at `index`, or a later one: that frame and
     // those before it will not be answered any more.
     static void settle(Frames& frames, size_t index);
     size_t underWay(const Frames& frames) const;
 
-    std::map<Device, Frames> devices_;
-    // When each channel of a device was last heard (any channel of the
-    // other protocols' devices is "").
-    std::map<std::pair<Device, std::string>, Millis> heard_;
+    std::map<Device, DeviceState> devices_;
+    // The channels that have not been heard yet (any channel of the other
+    // protocols' devices is "").
+    std::map<std::pair<Device, std::string>, Unheard> unheard_;
+    std::set<std::pair<Device, std::string>> heard_;
     uint64_t serial_ = 0;
     uint64_t current_ = 0; // serial of the frame under way, 0 for none
     std::optional<Frame> last_;

@@ -193,6 +193,7 @@ Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
         idleUntil(ctx, writeDeadline);
         return {};
     }
+    const Millis written = ctx.clock.now();
     if (rtu)
         ctx.clock.sleep(ctx.rtuSpeedMs);
     // The time-out runs from here: a host held up before the frame went out
@@ -200,7 +201,7 @@ Attempt runAttempt(const AttemptContext& ctx, const Frame& frame)
     // time. A reply is waited for one time-out more at most (its window).
     const Millis deadline = ctx.clock.now() + ctx.timeoutMs;
     const Millis closes = deadline + ctx.timeoutMs;
-    ctx.owed.sent(frame, closes);
+    ctx.owed.sent(frame, written, closes);
     Attempt attempt = receiveReply(ctx, frame, deadline, closes);
     ctx.owed.attemptOver();
     return attempt;

@@ -67,7 +67,7 @@ void AlarmEdgeDetector::AlarmChk(int16_t unit, int16_t ch)
             history_.History_Write(QString::fromUtf16(row.kind), unit, ch, state);
         } else if (k == AutoTuningRow && state == 0) {
             // Auto-tuning has ended: its request item goes back to "off".
-            model_.Param(unit, ch, AutoTuningRequestItem) = 0;
+            HoldControllerValue(model_, unit, ch, AutoTuningRequestItem, 0);
         }
     }
 }

@@ -90,10 +90,8 @@ void ReadDataSet(DataModel& model, _STDComm& comm, AlarmCheck& alarms,
         break;
     case ItemStatusA2: store(model.StatusA2, unit, ch, v); break;
     default:
-        if (decltype(model.Param)::contains(unit, ch, item)) {
-            model.Param(unit, ch, item) = v;
-            model.Unconfirmed.settle(unit, ch, item); // the controller's own value now
-        }
+        HoldControllerValue(model, unit, ch, item, v);
+        model.Unconfirmed.settle(unit, ch, item); // the controller's own value now
         break;
     }
 }

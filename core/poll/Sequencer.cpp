@@ -9,6 +9,7 @@
 #include "core/ParamWrites.h"
 #include "core/RereadSteps.h"
 #include "core/StartupLogging.h"
+#include "core/Services.h"
 #include "core/StartupReadStep.h"
 #include "core/poll/PhaseTable.h"
 #include "core/poll/PollState.h"
@@ -164,29 +165,39 @@ void Sequencer::PollStep()
     p.PollChDone = ch;
     bool channelAnswered = false;
     if (m.ChEnabled(u, ch) == -1) {
-        probe(u, ch);
-        channelAnswered = readPhaseItem(u, ch);
+        const bool probeAnswered = probe(u, ch);
+        channelAnswered = readPhaseItem(u, ch) || probeAnswered;
     }
     advanceCursor(u, ch);
     rereadUnconfirmed(u, ch, unitAnswered, channelAnswered);
     refreshChart();
 }
 
-// Items that a write left unconfirmed are read again by the re-read step once
-// their channel, or the unit itself, answers. A request this step has already
-// filed goes first; the items wait for a later pass.
+// Items that a write left unconfirmed are read again once their channel, or
+// the unit itself for its own items, answers: any reply, a NAK too. A request
+// this step has already filed goes first; the items wait for a later pass.
 void Sequencer::rereadUnconfirmed(int16_t u, int16_t ch, bool unitAnswered, bool channelAnswered)
 {
-    DataModel& m = ctx_.model;
-    if (m.SeqState != 1)
+    if (ctx_.model.SeqState != 1)
         return;
-    if (channelAnswered && m.Unconfirmed.owes(u, ch)) {
-        requestChannelReread(u, ch);
-    } else if (unitAnswered && m.Unconfirmed.owes(u, 0)) {
-        m.ReqUnit = u;
-        m.SeqState = 2;
-        m.ReqCh = 0;
+    readOwed(u, ch, channelAnswered);
+    readOwed(u, 0, unitAnswered);
+}
+
+// Only the items owed are read, at spaced times while they stay lost or
+// refused, so that one item does not hold the line.
+void Sequencer::readOwed(int16_t u, int16_t ch, bool answered)
+{
+    const UnconfirmedItems<Units, UnitAndChannels>& owed = ctx_.model.Unconfirmed;
+    if (!owed.owes(u, ch)) {
+        spacing_.clear(u, ch);
+        return;
     }
+    const int64_t start = ctx_.elapsed.ms();
+    if (!answered || !spacing_.due(u, ch, start))
+        return;
+    const bool allAnswered = reread_.readUnconfirmed(u, ch);
+    spacing_.read(u, ch, start, ctx_.elapsed.ms(), owed.owes(u, ch), allAnswered);
 }
 
 // The probe of the unit (ch 0) or of one of its channels: a write of item 0
@@ -226,7 +237,7 @@ bool Sequencer::probe(int16_t u, int16_t ch)
         break;
     }
     ctx_.view.setStatusPanel(1, QString());
-    return cls == ReplyClass::Ack;
+    return cls != ReplyClass::None;
 }
 
 bool Sequencer::readPhaseItem(int16_t u, int16_t ch)
@@ -258,7 +269,7 @@ bool Sequencer::readChannelItem(int16_t u, int16_t ch, int16_t item)
     // start the same re-read again and again.
     if (item == ItemStatus && cls == ReplyClass::Ack)
         statecomchk(u, ch);
-    return cls == ReplyClass::Ack;
+    return cls != ReplyClass::None;
 }
 
 void Sequencer::channelReadFailed(int16_t u, int16_t ch)

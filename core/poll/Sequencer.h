@@ -4,6 +4,8 @@
 // tick, reading the item that the phase table names.
 #pragma once
 
+#include "core/poll/RereadSpacing.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -44,11 +46,12 @@ public:
 private:
     void startupStep();
     void reopenStep();
-    // Each true when the unit or channel answered with an ACK.
+    // Each true when the unit or channel answered: any reply, a NAK too.
     bool probe(int16_t u, int16_t ch);
     bool readPhaseItem(int16_t u, int16_t ch); // false in a unit-item phase
     bool readChannelItem(int16_t u, int16_t ch, int16_t item);
     void rereadUnconfirmed(int16_t u, int16_t ch, bool unitAnswered, bool channelAnswered);
+    void readOwed(int16_t u, int16_t ch, bool answered);
     void channelReadFailed(int16_t u, int16_t ch);
     void requestUnitReread(int16_t u);
     void requestChannelReread(int16_t u, int16_t ch);
@@ -61,6 +64,7 @@ private:
     RereadSteps& reread_;
     ParamWrites* writes_;
     StartupLogging* logging_;
+    RereadSpacing spacing_;
     bool stepRunning_ = false;
 };
 

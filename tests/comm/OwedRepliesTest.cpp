@@ -36,7 +36,7 @@ Sent writeOf(const std::string& item, const std::string& data, Millis at)
 
 void send(OwedReplies& owed, const Sent& s)
 {
-    owed.sent(s.frame, s.at + 2 * kTimeOut);
+    owed.sent(s.frame, s.at, s.at + 2 * kTimeOut);
     owed.attemptOver();
 }
 
@@ -81,13 +81,13 @@ TEST(OwedReplies, WhoseAReplyIs)
         // Every channel answered a moment before.
         for (const std::string ch : {"!", "\""}) {
             const Sent hello = readOf(ch, "0000", -100);
-            owed.sent(hello.frame, 500);
+            owed.sent(hello.frame, -100, 500);
             owed.came(Protocol::Standard, ackOf(hello), true, -90);
             owed.attemptOver();
         }
         for (const Sent& s : c.owed)
             send(owed, s);
-        owed.sent(c.current.frame, c.current.at + 2 * kTimeOut);
+        owed.sent(c.current.frame, c.current.at, c.current.at + 2 * kTimeOut);
         EXPECT_EQ(owed.came(Protocol::Standard, c.reply, true, c.current.at + 10), c.expected) << c.name;
     }
 }
@@ -116,49 +116,49 @@ TEST(OwedReplies, AReplySettlesTheFirstFrameItMayAnswer)
     for (const auto& c : cases) {
         OwedReplies owed;
         const Sent hello = readOf("!", "0000", -100);
-        owed.sent(hello.frame, 500);
+        owed.sent(hello.frame, -100, 500);
         owed.came(Protocol::Standard, ackOf(hello), true, -90);
         send(owed, write1);
         send(owed, read81);
-        owed.sent(write2.frame, write2.at + 2 * kTimeOut);
+        owed.sent(write2.frame, write2.at, write2.at + 2 * kTimeOut);
         for (const std::string& r : c.before)
             owed.came(Protocol::Standard, r, c.good, 250);
         EXPECT_EQ(owed.came(Protocol::Standard, c.reply, true, 260), c.expected) << c.name;
     }
 }
 
-// A frame left unanswered stays owed past its window while its channel may
-// be stalled: heard lately. A channel quiet for a while answers a NAK only
-// within a frame's window; one never heard, or not for long, only with a
-// reply that names the frame.
+// A frame left unanswered stays owed past its window while its device may
+// only be stalled (asked in vain for seconds): a NAK may still be its. A
+// device asked in vain longer was away, and a channel never heard is silent:
+// their frames whose window closed answer no NAK.
 TEST(OwedReplies, HowLongAnUnansweredFrameStaysOwed)
 {
     const struct {
         const char* name;
-        Millis heardAt; // before the unanswered read is written at 0; 1 for never
+        bool heard;     // the channel answered before, when the device last spoke
+        Millis askedAt; // the first frame sent since it last spoke, unanswered
         Millis nakAt;   // when the NAK comes, while a probe of another channel waits
         Verdict expected;
     } cases[] = {
-        {"heard lately, within the window", -100, 500, Verdict::Doubt},
-        {"heard lately, a stall past the window", -100, 2000, Verdict::Doubt},
-        {"quiet for a while, within the window", -3000, 500, Verdict::Doubt},
-        {"quiet for a while, past the window", -3000, 700, Verdict::Own},
-        {"never heard, within the window", 1, 500, Verdict::Own},
-        {"never heard, past the window", 1, 700, Verdict::Own},
-        {"not heard for long, within the window", -20000, 500, Verdict::Own},
+        {"stalled, within the window", true, -700, 500, Verdict::Doubt},
+        {"stalled, past the window", true, -700, 2000, Verdict::Doubt},
+        {"asked in vain for long, within the window", true, -5000, 500, Verdict::Doubt},
+        {"asked in vain for long, past the window", true, -5000, 700, Verdict::Own},
+        {"never heard, within the window", false, -700, 500, Verdict::Own},
+        {"never heard, past the window", false, -700, 700, Verdict::Own},
     };
     for (const auto& c : cases) {
         OwedReplies owed;
-        if (c.heardAt <= 0) {
-            const Sent hello = readOf("!", "0000", c.heardAt - 10);
-            owed.sent(hello.frame, c.heardAt + 590);
-            owed.came(Protocol::Standard, ackOf(hello), true, c.heardAt);
-        }
-        // The channel's frame before it went unanswered all its window.
-        send(owed, readOf("!", "0080", -700));
+        // The device spoke before, for this channel or another.
+        const Sent hello = readOf(c.heard ? "!" : "#", "0000", c.askedAt - 100);
+        owed.sent(hello.frame, hello.at, hello.at + 2 * kTimeOut);
+        owed.came(Protocol::Standard, ackOf(hello), true, hello.at + 10);
+        owed.attemptOver();
+        // Its first frame since went unanswered all its window; the last is owed.
+        send(owed, readOf("!", "0080", c.askedAt));
         send(owed, readOf("!", "0081", 0));
         const Sent probe{makeFrame(0, " ", "\"", "P", "0000", ""), c.nakAt - 5};
-        owed.sent(probe.frame, probe.at + 2 * kTimeOut);
+        owed.sent(probe.frame, probe.at, probe.at + 2 * kTimeOut);
         EXPECT_EQ(owed.came(Protocol::Standard, kNak, true, c.nakAt), c.expected) << c.name;
     }
 }

@@ -23,6 +23,7 @@
 #include "display/ui/SettingPage.h"
 #include "display/ui/UnitSettingPage.h"
 #include "tests/sequencer/RecordingHistory.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/TempProgramFolder.h"
@@ -98,7 +99,7 @@ protected:
         for (int u = 0; u < UnitCount; ++u)
             window->chart().ChartUnitSel(u) = 0;
         ctx = std::make_unique<MonitorContext>(
-            MonitorContext{*model, poll, *com, settings, strings, *window, history, alarms});
+            MonitorContext{*model, poll, *com, settings, strings, *window, history, alarms, elapsed});
         port = std::make_unique<PortSetup>(*ctx, choice);
         startup = std::make_unique<StartupRead>(*ctx);
         reread = std::make_unique<Reread>(*ctx);
@@ -143,6 +144,7 @@ protected:
     StringTable strings{Language::English};
     MemorySettingsStore settings;
     FixedClock clock;
+    FakeElapsedTime elapsed;
     std::unique_ptr<DataModel> model = std::make_unique<DataModel>();
     PollState poll;
     MessageView messages{strings};
@@ -395,9 +397,12 @@ TEST_F(SilentChannelTest, ValuesEnteredWhileSilentGiveWayToTheControllersOnceItA
     ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
     enter(1, 350);
     enter(68, 0); // an input type in whole degrees
-    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "350"; }))
-        << "the entered value shows while the controller is silent";
     ASSERT_EQ(bus.item(0, Ch, 1), 1020) << "the unit took nothing";
+    for (int i = 0; i < 40; ++i) {
+        seq->Timer1_Timer();
+        ASSERT_EQ(one.Text_SV->text(), "102.0") << "the entered value is not shown as the controller's";
+    }
+    EXPECT_EQ(one.Lbl_Sensor->text(), sensor);
 
     ASSERT_TRUE(answerAgain());
     EXPECT_TRUE(std::count(history.lines.begin(), history.lines.end(), HistoryLine{"", 0, Ch, -1}) == 1)
@@ -410,6 +415,36 @@ TEST_F(SilentChannelTest, ValuesEnteredWhileSilentGiveWayToTheControllersOnceItA
     showPage(0);
     ASSERT_TRUE(pollUntil([&] { return window->mainDisplayPage()->DispPv[Ch]->text() == "207.4"; }));
     EXPECT_EQ(window->mainDisplayPage()->DispSv[Ch]->text(), "102.0");
+}
+
+// The channel answers again but refuses reads of the SV for a while: the page
+// never shows the value entered, and once the refusals stop it shows the
+// controller's, changed at its keys meanwhile.
+TEST_F(SilentChannelTest, RefusedReadsOfAnEnteredValueNeverShowIt)
+{
+    OneChannelPage& one = showChannel();
+    ASSERT_TRUE(pollUntil([&] { return one.Text_SV->text() == "102.0"; }));
+    silence();
+    ASSERT_TRUE(pollUntil([&] { return !one.Text_notConnect->isHidden(); }));
+    enter(1, 3500);
+    bus.clearFaults();
+    sim::Fault refused = sim::FaultAt(sim::Target::Read, 0, Ch, 1, sim::Action::Nak, '2');
+    refused.times = 3;
+    bus.addFault(refused);
+    bus.setItem(0, Ch, 1, 1050);
+    Recovery recovery(*ctx, seq.get());
+    // Each step a tenth of a second; the recovery tick every second.
+    bool shown = false;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        seq->Timer1_Timer();
+        elapsed.advanceMs(100);
+        if (i % 10 == 9)
+            recovery.Timer6_Timer();
+        ASSERT_NE(one.Text_SV->text(), "350.0") << "step " << i;
+        shown = one.Text_SV->text() == "105.0";
+    }
+    EXPECT_TRUE(shown) << "the controller's value within a minute";
+    EXPECT_EQ(model->Param(0, Ch, 1), 1050);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/ui/OpuningDisp.h"
 #include "tests/frame/FrameWidgets.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/RecordingView.h"
@@ -419,7 +420,8 @@ TEST_F(MainDispTest, TheTimeoutMenuIsOneRadioGroupThatForwardsItsChoice)
     RecordingView view;
     AlarmHistory history(*model, settings, strings, clock, view);
     AlarmEdgeDetector alarms(*model, history);
-    MonitorContext ctx{*model, poll, window->VKD100Com(), settings, strings, *window, history, alarms};
+    FakeElapsedTime elapsed;
+    MonitorContext ctx{*model, poll, window->VKD100Com(), settings, strings, *window, history, alarms, elapsed};
     SerialChoice choice;
     PortSetup port(ctx, choice);
     for (int i = 0; i < 14; ++i)

@@ -4,6 +4,7 @@
 #include "core/MonitorContext.h"
 #include "core/poll/Recovery.h"
 #include "HistoryFixture.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/RecordingMonitorView.h"
 
 #include "SimBus.h"
@@ -87,7 +88,8 @@ protected:
     PollState poll;
     RecordingMonitorView monitor;
     AlarmEdgeDetector detector{*model, history};
-    MonitorContext ctx{*model, poll, *comm, settings, strings, monitor, history, detector};
+    FakeElapsedTime elapsed;
+    MonitorContext ctx{*model, poll, *comm, settings, strings, monitor, history, detector, elapsed};
     Recovery recovery{ctx};
 };
 

@@ -13,6 +13,7 @@
 #include "core/poll/Sequencer.h"
 #include "core/StartupLogging.h"
 #include "core/settings/SerialSettings.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "transfer/Reread.h"
 #include "transfer/Setdata_read.h"
@@ -34,7 +35,7 @@ public:
     SimPoll(DataModel& model, SettingsStore& settings, const Strings& strings, HistoryWriter& history,
             StartupLogging* logging = nullptr)
         : model_(model), settings_(settings), logging_(logging), detector(model, history),
-          ctx{model, poll, *comm, settings, strings, monitor, history, detector}
+          ctx{model, poll, *comm, settings, strings, monitor, history, detector, elapsed}
     {
     }
     ~SimPoll()
@@ -86,6 +87,7 @@ public:
     PollState poll;
     RecordingMonitorView monitor;
     AlarmEdgeDetector detector;
+    FakeElapsedTime elapsed;
     MonitorContext ctx;
     SerialChoice choice;
     PortSetup port{ctx, choice};

@@ -7,6 +7,7 @@
 
 #include "SimBus.h"
 #include "core/MonitorContext.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/poll/Sequencer.h"
@@ -136,7 +137,8 @@ protected:
     RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
-    MonitorContext ctx{model, poll_, *com, settings, strings, view, history, alarms};
+    FakeElapsedTime elapsed;
+    MonitorContext ctx{model, poll_, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};

@@ -14,6 +14,7 @@
 #include "core/ui/SubDisp_About.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/RecordingMonitorView.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Unclipped.h"
@@ -245,7 +246,8 @@ protected:
     RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
-    MonitorContext ctx{model, poll, *comm, settings, strings, view, history, alarms};
+    FakeElapsedTime elapsed;
+    MonitorContext ctx{model, poll, *comm, settings, strings, view, history, alarms, elapsed};
     ParamWriter writer{ctx};
     SerialChoice choice;
     PortSetup port{ctx, choice};

@@ -251,5 +251,74 @@ TEST_F(PollLateReplyTest, MixedFaultsSoak)
     expectEveryValueRead();
 }
 
+// Half an hour of polling at a time-out of 300 ms against units that NAK
+// their probes, stall for 0.6 to 1.8 s now and then, are 350 ms slow for a
+// few minutes, lose requests, and refuse a read now and then. However late
+// a NAK comes, it answers no other read: every NAK line stands for a read
+// that the units refused. Once the faults stop, every channel recovers.
+TEST_F(PollLateReplyTest, HalfAnHourOfStallsAndSlownessWritesNoNakLineTheUnitsDidNotSend)
+{
+    model.TimeoutIndex = 2;
+    bus.setLogLimit(0);
+    for (const int16_t tries : {1, 3}) {
+        SCOPED_TRACE(std::to_string(tries) + " attempts");
+        model.RetryCount = tries;
+        bus.clearFaults();
+        bus.clearLog();
+        history.lines.clear();
+        bus.setSeed(11 + uint32_t(tries));
+        if (tries == 1)
+            startMonitor();
+        const int64_t start = bus.nowMs();
+        const auto add = [&](Target target, Action action, int ms, double probability, int64_t from = 0,
+                             int64_t minutes = 30) {
+            Fault f;
+            f.target = target;
+            f.action = action;
+            f.ms = ms;
+            f.code = '2';
+            f.probability = probability;
+            f.fromMs = start + from;
+            f.toMs = start + minutes * 60000;
+            bus.addFault(f);
+        };
+        for (const int stall : {600, 900, 1200, 1500, 1800})
+            add(Target::WriteProbe, Action::Late, stall, 0.002);
+        add(Target::Any, Action::Slow, 350, 1.0, 10 * 60000, 13);
+        add(Target::Any, Action::Silent, 0, 0.005);
+        add(Target::Read, Action::Nak, 0, 0.003);
+        const int64_t end = clockMs() + 30 * 60000;
+        while (clockMs() < end) {
+            pollFor(1000);
+            recovery.Timer6_Timer();
+        }
+        bus.clearFaults();
+        recoverAll();
+        run(20);
+        const std::vector<sim::LogEntry> log = bus.log();
+        const auto noted = [&](const char* note) {
+            return std::count_if(log.begin(), log.end(), [&](const sim::LogEntry& e) { return e.note == note; });
+        };
+        EXPECT_GT(noted("fault late"), 20) << "stalls";
+        EXPECT_GT(noted("fault slow"), 300);
+        EXPECT_GT(lines(QStringLiteral("NAK"), 0), 50);
+        for (int u = 0; u <= 1; ++u) {
+            for (int ch = 1; ch <= 4; ++ch) {
+                SCOPED_TRACE("unit " + std::to_string(u) + " ch " + std::to_string(ch));
+                const auto here = [&](int unit, int channel) { return unit == u && channel == ch; };
+                const int nakLines = int(std::count_if(history.lines.begin(), history.lines.end(), [&](const HistoryLine& l) {
+                    return l.kind == QStringLiteral("NAK") && l.state == 0 && here(l.unit, l.ch);
+                }));
+                EXPECT_LE(nakLines, reads([&](const sim::LogEntry& e) {
+                              return e.answer == Answer::Nak && here(e.unit, e.channel);
+                          }));
+            }
+        }
+        EXPECT_EQ(lines(QStringLiteral("CHKSUM"), 0), 0);
+        EXPECT_EQ(lines(QString(), -1), lines(QString(), 0)) << "every error ended";
+        expectEveryValueRead();
+    }
+}
+
 } // namespace
 } // namespace korvel::test

@@ -252,7 +252,7 @@ TEST_F(SequencerStatesTest, StartupStepOrder)
     RecordingStartupLogging logging;
     logging.polls = 1;
     logging.onCall = [&] { order.mark("logging"); };
-    MonitorContext c{model, poll, *com, settings, strings, order, history, alarms};
+    MonitorContext c{model, poll, *com, settings, strings, order, history, alarms, elapsed};
     PortSetup p{c, choice};
     StartupRead s{c};
     Reread r{c};

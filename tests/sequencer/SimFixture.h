@@ -22,6 +22,7 @@
 #include "core/poll/Sequencer.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
+#include "tests/support/FakeElapsedTime.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
@@ -84,6 +85,27 @@ inline STDCommPtr libraryOn(sim::SimFakeLine&)
 {
     return sim::SimFakeLine::newLibrary();
 }
+
+// The core's elapsed time: on the fake line, the line's clock; on the
+// pseudo-terminal, a time that moves only when the test moves it.
+template <class Line>
+class ElapsedOn;
+
+template <>
+class ElapsedOn<sim::SimBus> : public FakeElapsedTime {
+public:
+    explicit ElapsedOn(const sim::SimBus&) {}
+};
+
+template <>
+class ElapsedOn<sim::SimFakeLine> : public ElapsedTime {
+public:
+    explicit ElapsedOn(const sim::SimFakeLine& line) : line_(line) {}
+    int64_t ms() const override { return line_.clockMs(); }
+
+private:
+    const sim::SimFakeLine& line_;
+};
 
 template <class Line>
 class SimFixtureOn : public ::testing::Test {
@@ -177,7 +199,8 @@ protected:
     RecordingMonitorView view;
     RecordingHistory history;
     RecordingAlarms alarms{model};
-    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms};
+    ElapsedOn<Line> elapsed{bus};
+    MonitorContext ctx{model, poll, *com, settings, strings, view, history, alarms, elapsed};
     SerialChoice choice;
     PortSetup port{ctx, choice};
     StartupRead startup{ctx};

@@ -1,87 +1,16 @@
 // Writes that the controller never confirmed: a write or its read-back left
 // unanswered or refused. Once the channel answers again its items are read
 // again, so Param holds what the controller holds, not what was entered.
-#include "SimFixture.h"
+#include "UnconfirmedFixture.h"
 
-#include "core/poll/CmdCode.h"
-#include "core/poll/Recovery.h"
-
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
 namespace korvel::test {
 namespace {
 
-constexpr int HeldSv = 320;    // what the controller holds
-constexpr int EnteredSv = 350; // what the user entered
-
-class UnconfirmedWriteTest : public FakeLineFixture {
-protected:
-    // Unit 0 of two channels and unit items; channel 1 holds the SV 320, channel 2 330.
-    void startTwoChannels()
-    {
-        configure({{0, 0, 2, 2}});
-        valid(0, {1, 2, 68});
-        for (int ch = 1; ch <= 2; ++ch) {
-            bus.setItem(0, ch, 1, HeldSv + 10 * (ch - 1));
-            bus.setItem(0, ch, 2, 40);
-            bus.setItem(0, ch, 68, 1);
-        }
-        bus.setItem(0, 0, 8, 3);
-        startMonitor();
-    }
-    // Channel ch (0: the whole unit) answers nothing, and takes no write.
-    void silence(int ch)
-    {
-        bus.addFault(sim::FaultAt(sim::Target::Any, 0, ch == 0 ? -1 : ch, -1, sim::Action::Silent));
-    }
-    void fileItem(int ch, int item, int16_t value, int state = 4)
-    {
-        model.Param(0, ch, item) = value;
-        model.ReqUnit = 0;
-        model.ReqCh = int16_t(ch);
-        model.ReqItem = int16_t(item);
-        model.ReqCode = CmdCode(item);
-        model.SeqState = int16_t(state);
-    }
-    // A whole channel, as a set-value load or move stages it: the SV entered, others beside it.
-    void fileChannel(int ch)
-    {
-        model.Param(0, ch, 1) = EnteredSv;
-        model.Param(0, ch, 2) = 44;
-        model.Param(0, ch, 68) = 3;
-        model.ReqUnit = 0;
-        model.ReqCh = int16_t(ch);
-        model.SeqState = 5;
-    }
-    // The SV entered for channel ch and written while channel silentCh is silent.
-    void writeSvWhileSilent(int silentCh, int ch)
-    {
-        silence(silentCh);
-        fileItem(ch, 1, EnteredSv);
-        seq.Timer1_Timer();
-    }
-    // Every channel answers again; the poll runs, and the recovery tick
-    // releases the channels' errors on the way.
-    void answerAgainAndPoll(int ticks = 16)
-    {
-        bus.clearFaults();
-        for (int i = 0; i < ticks; ++i) {
-            seq.Timer1_Timer();
-            if (i % 2 == 1)
-                recovery.Timer6_Timer();
-        }
-    }
-    int readsOf(int ch, int item) const
-    {
-        int n = 0;
-        for (const Req& r : requests())
-            n += r.unit == 0 && r.ch == ch && r.cmd == ' ' && r.item == CmdCode(item);
-        return n;
-    }
-
-    Recovery recovery{ctx, &seq};
-};
+class UnconfirmedWriteTest : public UnconfirmedFixture {};
 
 // One request, filed while its channel (0: the whole unit) is silent.
 enum class Filed { OneItem, OneItemAndItsReread, EveryChannel, WholeChannel };
@@ -163,9 +92,11 @@ TEST_F(UnconfirmedWriteTest, ReadBackLostOfAWriteTakenShowsWhatWasTaken)
     fileItem(2, 1, EnteredSv, 6);
     seq.Timer1_Timer();
     ASSERT_EQ(bus.item(0, 1, 1), EnteredSv);
-    EXPECT_EQ(model.Param(0, 1, 1), HeldSv) << "nothing read back yet";
+    EXPECT_EQ(model.Param(0, 1, 1), EnteredSv) << "acknowledged: the controller holds it";
+    EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 1)) << "not read back yet";
     answerAgainAndPoll();
     EXPECT_EQ(model.Param(0, 1, 1), EnteredSv);
+    EXPECT_FALSE(model.Unconfirmed.owes(0, 1));
 }
 
 TEST_F(UnconfirmedWriteTest, RefusedWholeChannelWriteIsReadAgain)
@@ -183,22 +114,30 @@ TEST_F(UnconfirmedWriteTest, UnansweredRereadIsOwedUntilOneIsAnswered)
 {
     startTwoChannels();
     writeSvWhileSilent(1, 1);
+    EXPECT_EQ(model.Param(0, 1, 1), HeldSv) << "not taken: the controller's value shows";
     takeRequests();
-    // The channel answers the poll again, but the first re-read of the SV is lost.
+    // The channel answers the poll again, but the first read of the SV is
+    // lost; meanwhile the SV is changed at the controller's keys.
     bus.clearFaults();
     bus.addFault([] {
         sim::Fault f = sim::FaultAt(sim::Target::Read, 0, 1, 1, sim::Action::Silent);
         f.times = 1;
         return f;
     }());
+    bus.setItem(0, 1, 1, HeldSv + 5);
     for (int i = 0; i < 3; ++i)
         seq.Timer1_Timer();
     ASSERT_EQ(readsOf(1, 1), 1) << "read again once the channel answered";
-    EXPECT_EQ(model.Param(0, 1, 1), EnteredSv);
+    EXPECT_EQ(model.Param(0, 1, 1), HeldSv);
+    for (int i = 0; i < 8; ++i)
+        seq.Timer1_Timer();
+    EXPECT_EQ(readsOf(1, 1), 1) << "not again at once";
+    advance(RereadSpacing::FirstSpaceMs);
     for (int i = 0; i < 8; ++i)
         seq.Timer1_Timer();
     EXPECT_EQ(readsOf(1, 1), 2) << "read again until answered, then no more";
-    EXPECT_EQ(model.Param(0, 1, 1), HeldSv);
+    EXPECT_EQ(model.Param(0, 1, 1), HeldSv + 5);
+    EXPECT_EQ(readsOf(1, 2) + readsOf(1, 68), 0) << "only the item owed is read";
 }
 
 TEST_F(UnconfirmedWriteTest, SeveralChannelsWaitingAreEachReadAgain)
@@ -258,6 +197,100 @@ TEST_F(UnconfirmedWriteTest, ChannelDisabledMeanwhileIsNotReadAgain)
     for (const Req& r : requests())
         EXPECT_NE(r.ch, 1) << "nothing is sent to a channel no longer connected";
     EXPECT_EQ(model.SeqState, 1);
+}
+
+// A refusal of the read is no confirmation: the item stays owed, read again
+// at spaced times, and until the controller sends its value the pages and a
+// save show the value it held, not the one entered.
+TEST_F(UnconfirmedWriteTest, RefusedRereadKeepsTheItemOwedUntilTheControllerSendsIt)
+{
+    startTwoChannels();
+    writeSvWhileSilent(1, 1);
+    bus.clearFaults();
+    // The unit refuses reads of the SV for a while; its keys change it meanwhile.
+    bus.addFault([] {
+        sim::Fault f = sim::FaultAt(sim::Target::Read, 0, 1, 1, sim::Action::Nak, '2');
+        f.times = 3;
+        return f;
+    }());
+    bus.setItem(0, 1, 1, HeldSv + 5);
+    takeRequests();
+    for (int i = 0; i < 4; ++i)
+        seq.Timer1_Timer();
+    ASSERT_EQ(readsOf(1, 1), 1);
+    EXPECT_EQ(model.Param(0, 1, 1), HeldSv) << "the pages show the controller's value";
+    EXPECT_EQ(RecordOf(model, 0, 1)[0], HeldSv) << "and so does a save";
+    EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 1)) << "a refusal confirms nothing";
+
+    // Long after the refusals stop, the controller's value is there.
+    pollFor(60000);
+    EXPECT_EQ(readsOf(1, 1), 4) << "three refused, the fourth answered, then no more";
+    EXPECT_EQ(model.Param(0, 1, 1), HeldSv + 5);
+    EXPECT_FALSE(model.Unconfirmed.owes(0, 1));
+}
+
+// While an item's reads stay lost, it alone is read again, at doubling
+// spaces up to half a minute, and item 112 is not written for it.
+TEST_F(UnconfirmedWriteTest, OneLostItemIsReadAloneAtDoublingSpaces)
+{
+    startTwoChannels();
+    // The SV written is taken, but every read of it is lost.
+    bus.addFault(sim::FaultAt(sim::Target::Read, 0, 1, 1, sim::Action::Silent));
+    fileItem(1, 1, 333);
+    seq.Timer1_Timer();
+    ASSERT_EQ(bus.item(0, 1, 1), 333);
+    EXPECT_EQ(model.Param(0, 1, 1), 333) << "acknowledged: the controller holds it";
+    takeRequests();
+    pollFor(300000);
+
+    std::vector<int64_t> readAt; // each read of the SV, in milliseconds of the line
+    for (const sim::LogEntry& e : bus.log()) {
+        if (e.unit == 0 && e.channel == 1 && e.cmd == ' ' && e.item == CmdCode(1))
+            readAt.push_back(e.receivedUs / 1000);
+        EXPECT_FALSE(e.cmd == 'P' && e.item == CmdCode(112)) << "no item 112 for one item";
+        EXPECT_FALSE(e.unit == 0 && e.channel == 1 && e.cmd == ' '
+                     && (e.item == CmdCode(2) || e.item == CmdCode(68)))
+            << "the channel's other items are not read again";
+    }
+    ASSERT_GE(readAt.size(), 2u);
+    // A read waits out its time-out, then the space; the poll comes to the
+    // channel within a pass.
+    const int64_t lost = TimeoutMs(model.TimeoutIndex);
+    int64_t expected = RereadSpacing::FirstSpaceMs;
+    for (std::size_t k = 1; k < readAt.size(); ++k) {
+        const int64_t space = readAt[k] - readAt[k - 1] - lost;
+        EXPECT_GE(space, expected) << "read " << k;
+        EXPECT_LE(space, expected + 500) << "read " << k;
+        expected = std::min<int64_t>(2 * expected, RereadSpacing::LongestSpaceMs);
+    }
+    // 0, 2, 6, 14, 30, 60, 90, .. 300 s.
+    EXPECT_LE(readAt.size(), 14u) << "bounded: at most one read per half minute after the first";
+}
+
+// A unit that answers its probe with a NAK has answered: its own item, whose
+// write was lost while it was silent, is read in the poll step whose probe is
+// answered. (Silent for a moment only, the unit may have been stalled: the
+// first NAK after it may be the lost write's late refusal, and is not taken
+// for the probe's answer; the next step's is.)
+TEST_F(UnconfirmedWriteTest, UnitItemIsReadSoonAfterItsProbeIsAnsweredWithANak)
+{
+    startTwoChannels();
+    bus.setItem(0, 0, 3, 0); // MV1 logging "Not effective"
+    model.Param(0, 0, 3) = 0;
+    bus.setProbeAnswer(0, 0, sim::Probe::Write, {sim::ProbeAnswer::Kind::Nak, '0'});
+    silence(0);
+    fileItem(0, 3, 1); // "Effective"
+    seq.Timer1_Timer();
+    ASSERT_EQ(bus.item(0, 0, 3), 0);
+    EXPECT_EQ(model.Param(0, 0, 3), 0) << "not taken: the unit's value shows";
+    bus.setItem(0, 0, 3, 1); // set at the unit's own keys meanwhile
+    bus.clearFaults();
+    takeRequests();
+    for (int step = 0; step < 2; ++step)
+        seq.Timer1_Timer();
+    EXPECT_EQ(readsOf(0, 3), 1) << "read once the unit's probe is answered with NAK 0";
+    EXPECT_EQ(model.Param(0, 0, 3), 1);
+    EXPECT_FALSE(model.Unconfirmed.owes(0, 0));
 }
 
 } // namespace

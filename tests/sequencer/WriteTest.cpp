@@ -146,6 +146,8 @@ TEST_F(WriteTest, AlarmHoldResetIsWrittenOnlyToAChannelAndReadBackFromTheUnit)
 TEST_F(WriteTest, KeyOperationAtTheControllerAlertsAndStillReadsBack)
 {
     configure({{0, 0, 1, 1}});
+    valid(0, {1});
+    bus.setItem(0, 1, 1, 250);
     startMonitor();
     takeRequests();
     bus.holdKeys(0, 1, true);
@@ -160,7 +162,8 @@ TEST_F(WriteTest, KeyOperationAtTheControllerAlertsAndStillReadsBack)
         << "the refused write writes no line; the refused read-back does";
     EXPECT_TRUE(view.plain.panelLog().contains({1, "NG"}));
     EXPECT_EQ(view.panel(1), "");
-    EXPECT_EQ(model.Param(0, 1, 1), 300) << "the staged value stays";
+    EXPECT_EQ(model.Param(0, 1, 1), 250) << "refused: the controller's value shows, not the one entered";
+    EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 1));
 
     seq.Timer3_Timer();
     EXPECT_FALSE(view.keyBoxes);
@@ -232,6 +235,8 @@ TEST_F(WriteTest, NakRulesByWriteKind)
 TEST_F(WriteTest, CheckErrorAndNoReplyOfAWrite)
 {
     configure({{0, 0, 1, 1}});
+    valid(0, {4});
+    bus.setItem(0, 1, 4, 7);
     startMonitor();
     bus.addFault(sim::FaultAt(sim::Target::Write, 0, 1, 2, sim::Action::BadSum));
     fileItem(0, 1, 2, 5);
@@ -240,13 +245,14 @@ TEST_F(WriteTest, CheckErrorAndNoReplyOfAWrite)
     EXPECT_EQ(model.CommErrFlag, 0);
 
     history.lines.clear();
-    bus.addFault(sim::FaultAt(sim::Target::Any, 0, 1, 3, sim::Action::Silent));
-    fileItem(0, 1, 3, 1);
+    bus.addFault(sim::FaultAt(sim::Target::Any, 0, 1, 4, sim::Action::Silent));
+    fileItem(0, 1, 4, 1);
     seq.Timer1_Timer();
     EXPECT_TRUE(view.commErrorBox);
     EXPECT_EQ(model.CommErrFlag, -1) << "the read-back went unanswered too";
     EXPECT_TRUE(history.lines.empty());
-    EXPECT_EQ(model.Param(0, 1, 3), 1) << "an unanswered read-back keeps the staged value";
+    EXPECT_EQ(model.Param(0, 1, 4), 7) << "not confirmed: the controller's value shows, not the one entered";
+    EXPECT_TRUE(model.Unconfirmed.owes(0, 1, 4));
 }
 
 TEST_F(WriteTest, WriteThatAsksForARereadContinuesWithIt)

@@ -378,7 +378,10 @@ TEST_F(SetValueTransferTest, UnitLoadGoesToTheChannelsConnectedNowAndIsWrittenAt
     EXPECT_EQ(model.SeqState, 1) << "the sequencer is not involved";
 }
 
-TEST_F(SetValueTransferTest, UnitLoadToSilentChannelsIsReadAgainOnceEachAnswers)
+// A channel that falls silent ends the load there: the channels after it are
+// not written and show what their controllers hold, and a box that the poll
+// does not wait for says that the transfer failed.
+TEST_F(SetValueTransferTest, UnitLoadEndsAtASilentChannel)
 {
     configure({{0, 0, 3, 3}});
     valid(0, {1, 2});
@@ -389,27 +392,35 @@ TEST_F(SetValueTransferTest, UnitLoadToSilentChannelsIsReadAgainOnceEachAnswers)
         stage(0, ch, int16_t(ch * 1000));
     useFile(file("unit.dat"));
     transfer.saveUnit(0, files);
-    // Channels 1 and 3 are silent while the file is written: they take nothing.
-    for (int ch : {1, 3})
-        bus.addFault(sim::FaultAt(sim::Target::Any, 0, ch, -1, sim::Action::Silent));
+    bus.addFault(sim::FaultAt(sim::Target::Any, 0, 2, -1, sim::Action::Silent));
     takeRequests();
+    view.plain.clear();
     useFile(file("unit.dat"));
     transfer.loadUnit(0, files);
-    ASSERT_EQ(bus.item(0, 2, 1), 2001);
-    ASSERT_EQ(bus.item(0, 1, 1), 301);
+
+    EXPECT_EQ(requests(), (std::vector<Req>{Write(0, 1, "0001", DataWord(1001)),
+                                            Write(0, 1, "0002", DataWord(1002)),
+                                            Write(0, 2, "0001", DataWord(2001))}))
+        << "ended at the first write that channel 2 left unanswered";
+    EXPECT_EQ(model.Param(0, 1, 1), 1001) << "taken, and so shown";
+    EXPECT_EQ(model.Param(0, 2, 1), 302);
+    EXPECT_EQ(model.Param(0, 2, 2), 0);
+    EXPECT_EQ(model.Param(0, 3, 1), 303) << "not written: the controller's value shows";
+    EXPECT_EQ(RecordOf(model, 0, 3)[0], 303) << "and a save writes it";
+    ASSERT_EQ(view.plain.boxes().size(), 2);
+    EXPECT_EQ(view.plain.boxes()[1].text, text(502));
+    EXPECT_FALSE(view.plain.boxes()[1].waited) << "the poll goes on behind the box";
+    EXPECT_EQ(files.loading.last(), false);
+    EXPECT_EQ(model.SeqState, 1);
 
     bus.clearFaults();
+    takeRequests();
     for (int i = 0; i < 8; ++i)
         seq.Timer1_Timer();
-    EXPECT_EQ(model.Param(0, 1, 1), 301);
-    EXPECT_EQ(model.Param(0, 1, 2), 0);
-    EXPECT_EQ(model.Param(0, 3, 1), 303);
-    EXPECT_EQ(model.Param(0, 2, 1), 2001) << "taken, and so shown";
-    EXPECT_EQ(RecordOf(model, 0, 1)[0], 301) << "a save now writes what the controller holds";
-    int writes = 0;
+    EXPECT_EQ(model.Param(0, 2, 1), 302);
+    EXPECT_FALSE(model.Unconfirmed.owes(0, 2));
     for (const Req& r : requests())
-        writes += r.cmd == 'P' && r.item == "0001";
-    EXPECT_EQ(writes, 3) << "no write is sent twice";
+        EXPECT_FALSE(r.cmd == 'P' && !r.data.empty()) << "no write is sent twice";
 }
 
 TEST_F(SetValueTransferTest, UnitLoadJudgesEveryItemByItsOwnChannelWhateverRunsInsideABox)

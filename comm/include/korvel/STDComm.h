@@ -75,8 +75,8 @@ public:
     // in order, so a reply settles the first frame owed that it may answer
     // (by what it repeats of its request) and every frame before it. A frame
     // is owed until one time-out after its own time-out, and past that while
-    // its channel was heard in the last 3 s (a stalled device). A reply that
-    // an earlier frame meaning something else may have sent is never taken:
+    // its device may only be stalled (asked in vain for 3 s at most). A reply
+    // that an earlier frame meaning something else may have sent is never taken:
     // with attempts left the attempt ends at its time-out, the last one waits
     // until one time-out more for a reply that can only be its own. A reply
     // that only the same frame sent before may have sent answers it.
