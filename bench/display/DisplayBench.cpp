@@ -7,10 +7,9 @@
 //
 // display_bench [refreshes per case = 2000] [polling seconds = 8]
 #include "SimBus.h"
+#include "bench/monitor/BenchParts.h"
 #include "chart/ui/Korvel_ChartCtl.h"
 #include "core/DataModel.h"
-#include "core/HistoryWriter.h"
-#include "core/AlarmCheck.h"
 #include "core/MonitorContext.h"
 #include "core/program/SteadyElapsedTime.h"
 #include "core/poll/PollState.h"
@@ -93,16 +92,6 @@ void moveValues(DataModel& m, int i)
             m.Status85(u, ch) = int16_t((i / 7 + ch) % 4 == 0 ? 0x0004 : 0);
         }
 }
-
-class NoHistory : public HistoryWriter {
-public:
-    void History_Write(const QString&, int16_t, int16_t, int16_t) override {}
-};
-
-class NoAlarms : public AlarmCheck {
-public:
-    void AlarmChk(int16_t, int16_t) override {}
-};
 
 void refreshCosts(int n)
 {
@@ -211,8 +200,8 @@ Polling pollWithPage(int page, double seconds)
     window.regRead();
     for (int u = 0; u < UnitCount; ++u)
         window.chart().ChartUnitSel(u) = 0;
-    NoHistory history;
-    NoAlarms alarms;
+    bench::NoHistory history;
+    bench::NoAlarms alarms;
     SerialChoice choice;
     choice.SpeedIndex = 1;
     choice.RetryIndex = 0;
