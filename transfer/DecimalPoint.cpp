@@ -12,10 +12,15 @@ namespace korvel {
 
 namespace {
 
-enum : int16_t { ItemDecimalPoint = 26, ItemInputType = 68 };
+enum : int16_t { ItemInputType = 68 };
 constexpr int FirstDcInputType = 30;
 
 } // namespace
+
+bool DecimalPointKept(const DataModel& model, int u, int item)
+{
+    return item == ItemDecimalPoint && model.ModelType(u) == 2;
+}
 
 QString DecimalPointKey(int ch)
 {

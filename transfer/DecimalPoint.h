@@ -4,11 +4,20 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace korvel {
 
 struct DataModel;
 struct MonitorContext;
 class SettingsStore;
+
+// The item of a channel's decimal point.
+inline constexpr int16_t ItemDecimalPoint = 26;
+
+// Whether `item` of a channel of unit u is the decimal point that the program
+// keeps (family 2), not the controller.
+bool DecimalPointKept(const DataModel& model, int u, int item);
 
 // Settings key of a family-2 channel's decimal point: "Decimalpoint002" for
 // channel 1 .. "Decimalpoint017" for channel 16, shared by all units.

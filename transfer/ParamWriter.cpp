@@ -16,7 +16,6 @@ namespace korvel {
 
 namespace {
 
-enum : int16_t { ItemDecimalPoint = 26 };
 const std::string AlarmHoldResetCode = "0051"; // item 81: a command, not a value to read back
 
 } // namespace
@@ -153,7 +152,7 @@ bool ParamWriter::writeChannel(int16_t u, int16_t ch)
 bool ParamWriter::SetPara_chk(int u, int ch, int item)
 {
     DataModel& m = ctx_.model;
-    if (item == ItemDecimalPoint && m.ModelType(u) == 2)
+    if (DecimalPointKept(m, u, item))
         KeepDecimalPoint(m, ctx_.settings, u, ch, m.Param(u, ch, ItemDecimalPoint));
     return WriteRuleAllows(m, u, ch, item);
 }

@@ -18,7 +18,6 @@ namespace {
 
 // Written with "0001" before a re-read, except on family 2; its reply is not looked at.
 constexpr int16_t ItemDataRead = 112;
-constexpr int16_t ItemDecimalPoint = 26;
 enum : int16_t { ItemStatus = 133, ItemOption = 161, ItemStatusA2 = 162 };
 
 } // namespace
@@ -185,8 +184,7 @@ bool Reread::readUnconfirmed(int16_t u, int16_t ch)
             continue;
         // The unit's own items are read whatever its model says; the decimal
         // point of family 2 is the program's own.
-        const bool kept = m.ModelType(u) == 2 && i == ItemDecimalPoint;
-        if (!unit && (kept || !takes(u, ch, i, Rules::Channel))) {
+        if (!unit && (DecimalPointKept(m, u, i) || !takes(u, ch, i, Rules::Channel))) {
             owed.settle(u, ch, i);
             continue;
         }

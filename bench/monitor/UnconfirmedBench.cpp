@@ -18,7 +18,6 @@
 #include "SimBus.h"
 #include "core/DataModel.h"
 #include "core/MonitorContext.h"
-#include "core/poll/CmdCode.h"
 #include "core/poll/PollState.h"
 #include "core/poll/PortSetup.h"
 #include "core/poll/Sequencer.h"
@@ -28,6 +27,7 @@
 #include "transfer/DataClear.h"
 #include "transfer/ParamWriter.h"
 #include "transfer/Reread.h"
+#include "tests/support/FiledWrite.h"
 #include "transfer/Setdata_read.h"
 
 #include <korvel/KorvelComm10.h>
@@ -124,12 +124,7 @@ public:
     // One item to (u, ch), or to all channels of u, as the entry files it.
     void file(int u, int ch, int item, int16_t value, int state)
     {
-        model.Param(u, ch, item) = value;
-        model.ReqUnit = int16_t(u);
-        model.ReqCh = int16_t(ch);
-        model.ReqItem = int16_t(item);
-        model.ReqCode = CmdCode(item);
-        model.SeqState = int16_t(state);
+        test::FileItemWrite(model, u, ch, item, value, state);
     }
     void silence(int u, int ch, int item = -1, sim::Target target = sim::Target::Any)
     {

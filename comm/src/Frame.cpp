@@ -100,7 +100,6 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         f.echoAddress = a;
         f.echoRest = s + c + i;
         f.channel = s;
-        f.write = c == "P";
         break;
     }
     case Protocol::Mewtocol: {
@@ -109,7 +108,6 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
         f.echoAddress = a;
         f.echoRest = c;
         f.dataLength = mewtocolDataLength(c, i);
-        f.write = c == "WD";
         break;
     }
     case Protocol::ModbusAscii: {
@@ -122,7 +120,6 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
             f.dataLength = readByteCount(hexBytes(body, 2, 4));
         else
             f.echoTail = hexBytes(body, 2, 4);
-        f.write = c != "03";
         break;
     }
     case Protocol::ModbusRtu: {
@@ -148,7 +145,6 @@ Frame makeFrame(int selectProtocol, const std::string& a, const std::string& s, 
             f.dataLength = readByteCount(after);
         else
             f.echoTail = after;
-        f.write = c != "03";
         break;
     }
     }

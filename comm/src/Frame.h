@@ -33,9 +33,6 @@ struct Frame {
     // Modbus read, the data characters of a MEWTOCOL-COM read (none for a
     // write); -1 when the request does not tell.
     int dataLength = -1;
-    // Whether the request changes the device (a standard "P", a MEWTOCOL-COM
-    // write, a Modbus write): its reply must never be taken in doubt.
-    bool write = false;
 };
 
 // Picks the protocol from the selection and the command type (exact case)

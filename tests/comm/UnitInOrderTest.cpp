@@ -106,8 +106,9 @@ TEST_P(UnitInOrder, EachRequestGetsItsOwnAnswerOrNothing)
         if (step_ >= kSteps - 8)
             answeredAtTheEnd += answered;
     }
-    if (GetParam().recovers)
+    if (GetParam().recovers) {
         EXPECT_EQ(answeredAtTheEnd, 3 * 8) << "every request of the last steps answered";
+    }
 }
 
 int prompt(int, Request)

@@ -12,7 +12,6 @@
 #include "core/poll/PortSetup.h"
 #include "core/poll/Recovery.h"
 #include "core/poll/Sequencer.h"
-#include "core/poll/CmdCode.h"
 #include "core/settings/SerialSettings.h"
 #include "core/text/StringTable.h"
 #include "core/ui/ColorValue.h"
@@ -24,6 +23,7 @@
 #include "display/ui/UnitSettingPage.h"
 #include "tests/sequencer/RecordingHistory.h"
 #include "tests/support/FakeElapsedTime.h"
+#include "tests/support/FiledWrite.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/MemorySettingsStore.h"
 #include "tests/support/TempProgramFolder.h"
@@ -363,12 +363,7 @@ protected:
     // the request into the mailbox; the next tick sends it.
     void enter(int item, int16_t value)
     {
-        model->Param(0, Ch, item) = value;
-        model->ReqUnit = 0;
-        model->ReqCh = Ch;
-        model->ReqItem = int16_t(item);
-        model->ReqCode = CmdCode(item);
-        model->SeqState = 4;
+        FileItemWrite(*model, 0, Ch, item, value);
         seq->Timer1_Timer();
     }
 };

@@ -9,6 +9,7 @@
 #include "core/poll/CmdCode.h"
 #include "core/poll/Recovery.h"
 #include "core/poll/RereadSpacing.h"
+#include "tests/support/FiledWrite.h"
 #include "transfer/SetValueFile.h"
 
 namespace korvel::test {
@@ -38,12 +39,7 @@ protected:
     }
     void fileItem(int ch, int item, int16_t value, int state = 4)
     {
-        model.Param(0, ch, item) = value;
-        model.ReqUnit = 0;
-        model.ReqCh = int16_t(ch);
-        model.ReqItem = int16_t(item);
-        model.ReqCode = CmdCode(item);
-        model.SeqState = int16_t(state);
+        FileItemWrite(model, 0, ch, item, value, state);
     }
     // A whole channel, as a set-value load or move stages it: the SV entered, others beside it.
     void fileChannel(int ch)

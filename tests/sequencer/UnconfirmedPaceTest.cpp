@@ -5,6 +5,7 @@
 #include "SimFixture.h"
 
 #include "core/poll/CmdCode.h"
+#include "tests/support/FiledWrite.h"
 #include "transfer/DataClear.h"
 #include "transfer/SetValueTransfer.h"
 
@@ -52,12 +53,7 @@ protected:
     }
     void fileItem(int u, int ch, int item, int16_t value, int state)
     {
-        model.Param(u, ch, item) = value;
-        model.ReqUnit = int16_t(u);
-        model.ReqCh = int16_t(ch);
-        model.ReqItem = int16_t(item);
-        model.ReqCode = CmdCode(item);
-        model.SeqState = int16_t(state);
+        FileItemWrite(model, u, ch, item, value, state);
     }
 
     // Times (ms of the units' clock) of the poll's channel probes from

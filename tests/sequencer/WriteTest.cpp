@@ -5,6 +5,7 @@
 
 #include "core/poll/CmdCode.h"
 #include "core/settings/SettingsKeys.h"
+#include "tests/support/FiledWrite.h"
 #include "transfer/WriteRules.h"
 
 #include <algorithm>
@@ -19,12 +20,7 @@ protected:
     // A one-item request as the setting entry files it.
     void fileItem(int u, int ch, int item, int16_t value, int state = 4)
     {
-        model.Param(u, ch, item) = value;
-        model.ReqUnit = int16_t(u);
-        model.ReqCh = int16_t(ch);
-        model.ReqItem = int16_t(item);
-        model.ReqCode = CmdCode(item);
-        model.SeqState = int16_t(state);
+        FileItemWrite(model, u, ch, item, value, state);
     }
     void fileChannel(int u, int ch)
     {

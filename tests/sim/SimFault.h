@@ -64,6 +64,18 @@ inline Fault FaultAt(Target target, int unit, int channel, int item, Action acti
     return f;
 }
 
+// A fault on every read: its action, with its count and time (a split's
+// pieces and pause, a late answer's delay).
+inline Fault OnEveryRead(Action action, int count = 0, int ms = 0)
+{
+    Fault f;
+    f.target = Target::Read;
+    f.action = action;
+    f.count = count;
+    f.ms = ms;
+    return f;
+}
+
 struct FaultKey {
     Target target = Target::Any;
     int unit = 0;

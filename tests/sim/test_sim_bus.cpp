@@ -38,16 +38,6 @@ protected:
         bus.start();
     }
 
-    Fault on(Action action, int count = 0, int ms = 0)
-    {
-        Fault f;
-        f.target = Target::Read;
-        f.action = action;
-        f.count = count;
-        f.ms = ms;
-        return f;
-    }
-
     SimBus bus;
     RawClient client{bus.devicePath()};
 };
@@ -85,7 +75,7 @@ TEST_F(Bus, NoiseOnTheLineDoesNotDisturbTheNextRequest)
 
 TEST_F(Bus, ASplitReplyArrivesInPiecesWithItsPauses)
 {
-    bus.addFault(on(Action::Split, 3, 80));
+    bus.addFault(OnEveryRead(Action::Split, 3, 80));
     const auto t0 = Clock::now();
     EXPECT_EQ(client.exchange(request(' ', '!', ' ', "0080")), PV_READ_REPLY);
     EXPECT_GE(msSince(t0), 160); // two pauses; the pieces themselves: SimResponder tests
@@ -93,7 +83,7 @@ TEST_F(Bus, ASplitReplyArrivesInPiecesWithItsPauses)
 
 TEST_F(Bus, ALateReplyComesAfterTheCallersTimeOut)
 {
-    bus.addFault(on(Action::Late, 0, 300));
+    bus.addFault(OnEveryRead(Action::Late, 0, 300));
     const auto t0 = Clock::now();
     EXPECT_EQ(client.exchange(request(' ', '!', ' ', "0080"), 100ms), "");
     EXPECT_EQ(client.reply(), PV_READ_REPLY);
@@ -102,7 +92,7 @@ TEST_F(Bus, ALateReplyComesAfterTheCallersTimeOut)
 
 TEST_F(Bus, AnswersLeaveInTheOrderOfTheirRequests)
 {
-    Fault late = on(Action::Late, 0, 200);
+    Fault late = OnEveryRead(Action::Late, 0, 200);
     late.times = 1;
     bus.addFault(late);
     client.send(request(' ', '!', ' ', "0080"));
@@ -113,7 +103,7 @@ TEST_F(Bus, AnswersLeaveInTheOrderOfTheirRequests)
 
 TEST_F(Bus, StopsPromptlyWithAReplyPending)
 {
-    bus.addFault(on(Action::Late, 0, 60000));
+    bus.addFault(OnEveryRead(Action::Late, 0, 60000));
     client.send(request(' ', '!', ' ', "0080"));
     ASSERT_TRUE(bus.waitForLog(1, 2s));
     const auto t0 = Clock::now();

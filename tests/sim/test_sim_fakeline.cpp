@@ -54,16 +54,6 @@ protected:
         return arrived();
     }
 
-    Fault on(Action action, int count = 0, int ms = 0)
-    {
-        Fault f;
-        f.target = Target::Read;
-        f.action = action;
-        f.count = count;
-        f.ms = ms;
-        return f;
-    }
-
     SimFakeLine line;
 };
 
@@ -94,7 +84,7 @@ TEST_F(FakeLine, AWaitWithNothingComingEndsAtItsDeadline)
 // when it arrives, not at its own deadline.
 TEST_F(FakeLine, AWaitEndsWhenTheAnswerArrives)
 {
-    line.addFault(on(Action::Late, 0, 300));
+    line.addFault(OnEveryRead(Action::Late, 0, 300));
     line.write(PV_READ);
     Waited w = wait(100);
     EXPECT_EQ(w.input, false);
@@ -110,7 +100,7 @@ TEST_F(FakeLine, AWaitEndsWhenTheAnswerArrives)
 
 TEST_F(FakeLine, ASplitAnswerArrivesInPiecesAtItsPauses)
 {
-    line.addFault(on(Action::Split, 3, 80));
+    line.addFault(OnEveryRead(Action::Split, 3, 80));
     line.write(PV_READ);
     std::string got = arrived();
     EXPECT_EQ(got.size(), PV_READ_REPLY.size() / 3);
@@ -124,7 +114,7 @@ TEST_F(FakeLine, ASplitAnswerArrivesInPiecesAtItsPauses)
 
 TEST_F(FakeLine, AnswersArriveInTheOrderOfTheirRequests)
 {
-    Fault late = on(Action::Late, 0, 200);
+    Fault late = OnEveryRead(Action::Late, 0, 200);
     late.times = 1;
     line.addFault(late);
     line.write(PV_READ);
@@ -150,7 +140,7 @@ TEST_F(FakeLine, WireTimingHoldsTheAnswerToTheLine)
 
 TEST_F(FakeLine, TheHostsSleepAndItsOwnTimeMoveTheClock)
 {
-    line.addFault(on(Action::Late, 0, 300));
+    line.addFault(OnEveryRead(Action::Late, 0, 300));
     line.write(PV_READ);
     line.sleepUntil(line.clockMs() + 200);
     EXPECT_EQ(line.waiting(), 0u);
@@ -161,7 +151,7 @@ TEST_F(FakeLine, TheHostsSleepAndItsOwnTimeMoveTheClock)
 
 TEST_F(FakeLine, DiscardDropsWhatArrivedOnly)
 {
-    Fault late = on(Action::Late, 0, 50);
+    Fault late = OnEveryRead(Action::Late, 0, 50);
     late.skip = 1;
     line.addFault(late);
     line.write(PV_READ);
@@ -200,7 +190,7 @@ TEST_F(FakeLine, OpensItsOwnPathForOnePortAtATime)
 // A wait for ever waits for what is on its way, and for nothing else.
 TEST_F(FakeLine, AWaitForEverEndsAtTheNextArrivalOrAtOnce)
 {
-    line.addFault(on(Action::Late, 0, 700));
+    line.addFault(OnEveryRead(Action::Late, 0, 700));
     EXPECT_FALSE(wait(-1).input);
     EXPECT_EQ(line.nowMs(), 0);
     line.write(PV_READ);
@@ -218,7 +208,7 @@ TEST_F(FakeLine, OneLineAtATime)
 // when they stop is lost, as the pseudo-terminal's would be.
 TEST_F(FakeLine, StartAndStop)
 {
-    line.addFault(on(Action::Late, 0, 100));
+    line.addFault(OnEveryRead(Action::Late, 0, 100));
     line.write(PV_READ);
     line.stop();
     EXPECT_FALSE(line.running());
